@@ -10,8 +10,10 @@
 #include <string>
 #include <system_error>
 
-std::fstream dane;
-std::fstream wynik;
+// The two streams live for the whole run; a default construction that throws
+// is an out-of-memory start-up, which no handler here could mend.
+std::fstream dane;  // NOLINT(cert-err58-cpp)
+std::fstream wynik; // NOLINT(cert-err58-cpp)
 
 namespace {
 

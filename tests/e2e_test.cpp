@@ -4,16 +4,15 @@
 
 #include "oracle.h"
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -64,10 +63,10 @@ class E2e : public ::testing::Test {
 
     Przebieg uruchom(const std::string& argumenty = "") {
         const char* owijka = std::getenv("BINPAL_WRAPPER");
-        const std::string polecenie = "cd '" + katalog_.string() + "' && " +
-                                      (owijka != nullptr ? owijka + " "s : "") + "'" BINPAL_EXE "' " +
-                                      argumenty + " >'" + (korzen_ / "out").string() + "' 2>'" +
-                                      (korzen_ / "err").string() + "' </dev/null";
+        const std::string polecenie =
+            "cd '" + katalog_.string() + "' && " + (owijka != nullptr ? owijka + " "s : "") +
+            "'" BINPAL_EXE "' " + argumenty + " >'" + (korzen_ / "out").string() + "' 2>'" +
+            (korzen_ / "err").string() + "' </dev/null";
         const int status = std::system(polecenie.c_str());
         Przebieg p;
         p.kod = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -137,19 +136,22 @@ TEST_F(E2e, CountsValidData) {
     } przypadki[] = {
         {"exactly 5000", zbuduj(losowe(5000, 1))},
         {"more than 5000", zbuduj(losowe(7000, 2))},
-        {"no white space after the last", [] {
+        {"no white space after the last",
+         [] {
              auto d = zbuduj(losowe(5000, 3));
              while (std::isspace(static_cast<unsigned char>(d.tekst.back())) != 0) {
                  d.tekst.pop_back();
              }
              return d;
          }()},
-        {"leading white space", [] {
+        {"leading white space",
+         [] {
              auto d = zbuduj(losowe(5000, 4));
              d.tekst = "\n\n \t" + d.tekst;
              return d;
          }()},
-        {"bad data after the 5000th", [] {
+        {"bad data after the 5000th",
+         [] {
              auto d = zbuduj(losowe(5000, 5));
              d.tekst += "abc 3.5 99999999999999 \x01\x02";
              return d;
@@ -278,7 +280,8 @@ TEST_F(E2e, ReportsAResultThatCannotBeWritten) {
 
 TEST(Sample, GeneratorReproducesTheShippedData) {
     const fs::path probka = fs::path(BINPAL_SOURCE_DIR) / "sample/rqo2021/Dane_PR2s/PR2s/dane.txt";
-    const fs::path kopia = fs::temp_directory_path() / ("binpal-sample-" + std::to_string(getpid()));
+    const fs::path kopia =
+        fs::temp_directory_path() / ("binpal-sample-" + std::to_string(getpid()));
     const std::string polecenie = "'" GENERUJ_EXE "' 2021 5000 >'" + kopia.string() + "'";
     ASSERT_EQ(std::system(polecenie.c_str()), 0);
     const auto nowe = czytajPlik(kopia);

@@ -41,15 +41,15 @@ TEST(Zlicz, CountsAlmostPalindromes) {
         int ile;
         int suma;
     } przypadki[] = {
-        {"5 9", 2, 2},                    // 101, 1001: palindromes
-        {"6 10 12", 3, 3},                // 110, 1010, 1100: almost-palindromes only
-        {"11 13", 2, 0},                  // 1011, 1101: neither
-        {"0 -1 -2147483648", 3, 3},       // the empty string is a palindrome
-        {"+5 -0 +0 007", 4, 4},           // signs and leading zeros
-        {"2147483647", 1, 1},             // 31 ones
-        {"2147483646", 1, 1},             // 30 ones and a zero: tested as 01...10
-        {"2147483645", 1, 0},             // 1...1101
-        {"11 13 abc", 2, 0},              // what follows the last number is never read
+        {"5 9", 2, 2},                     // 101, 1001: palindromes
+        {"6 10 12", 3, 3},                 // 110, 1010, 1100: almost-palindromes only
+        {"11 13", 2, 0},                   // 1011, 1101: neither
+        {"0 -1 -2147483648", 3, 3},        // the empty string is a palindrome
+        {"+5 -0 +0 007", 4, 4},            // signs and leading zeros
+        {"2147483647", 1, 1},              // 31 ones
+        {"2147483646", 1, 1},              // 30 ones and a zero: tested as 01...10
+        {"2147483645", 1, 0},              // 1...1101
+        {"11 13 abc", 2, 0},               // what follows the last number is never read
         {"6\t10\n12\v9\f5\r\n11  ", 6, 5}, // every white-space byte of the C locale
         {"", 0, 0},
     };
@@ -107,7 +107,9 @@ TEST(Zlicz, RefusesBadData) {
         {"+-5", 1, R"(number 1 (line 1): not an integer: "+-5")"},
         {"5-", 1, R"(number 1 (line 1): not an integer: "5-")"},
         {"0x10", 1, R"(number 1 (line 1): not an integer: "0x10")"},
-        {"\xef\xbb\xbf" "12", 1, R"(number 1 (line 1): not an integer: "\xef\xbb\xbf12")"},
+        {"\xef\xbb\xbf"
+         "12",
+         1, R"(number 1 (line 1): not an integer: "\xef\xbb\xbf12")"},
         {"1\0"s, 1, R"(number 1 (line 1): not an integer: "1\x00")"},
         {"\x1b[2J\"\\", 1, R"(number 1 (line 1): not an integer: "\x1b[2J\"\\")"},
         {std::string(100, '9') + "x", 1,
