@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Writes the fuzz seed corpus from our own generator:
+#   fuzz/make_seeds.sh path/to/generuj fuzz/corpus
+set -euo pipefail
+gen=$1
+out=$2
+mkdir -p "$out"
+
+"$gen" 1 5000 >"$out/valid"
+"$gen" 2 5100 | sed 's/$/\r/' >"$out/valid-crlf-longer"
+{ printf '\xef\xbb\xbf'; "$gen" 3 5000; } >"$out/bom"
+"$gen" 4 4999 >"$out/short"
+{ "$gen" 5 2500; printf '12abc\n'; "$gen" 6 2500; } >"$out/bad-token"
+{ "$gen" 7 4000; printf '2147483648\n'; "$gen" 8 1000; } >"$out/out-of-range"
+printf '5 9\t6\n10\v12\f11\r13 0 -7 +8\n' >"$out/small"
+printf -- '-2147483648 +2147483647 -0 +007 2147483647 -2147483649 99999999999999999999\n' >"$out/limits"
+printf '1 2 3.5 - + 0x10 \x00\x01 7' >"$out/bad-mix"
