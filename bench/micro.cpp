@@ -17,7 +17,8 @@ namespace {
 
 // Numbers of every digit-string length, the same on every run.
 std::vector<int> liczby(std::size_t ile) {
-    std::mt19937 los(5);
+    // The same numbers on every run, on purpose.
+    std::mt19937 los(5); // NOLINT(cert-msc32-c,cert-msc51-cpp)
     std::vector<int> v(ile);
     for (std::size_t i = 0; i < ile; ++i) {
         v[i] = static_cast<int>(los() >> (1 + i % 31));
