@@ -13,7 +13,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -21,7 +20,7 @@
 namespace {
 
 bool czyBialyWzor(char c) {
-    return std::memchr(" \t\n\v\f\r", c, 6) != nullptr;
+    return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
 }
 
 // What zlicz should say about `tekst`: 0 and the count, or the start of its

@@ -22,7 +22,7 @@ using namespace std::string_literals;
 
 namespace {
 
-const std::string sciezkaDanych = "../../rqo2021/Dane_PR2s/PR2s/dane.txt";
+constexpr const char* sciezkaDanych = "../../rqo2021/Dane_PR2s/PR2s/dane.txt";
 
 std::string czytajPlik(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -222,7 +222,7 @@ TEST_F(E2e, RefusesBadDataAndKeepsTheEarlierResult) {
         const auto r = uruchom();
         EXPECT_EQ(r.kod, 65);
         EXPECT_EQ(r.wyjscie, "");
-        EXPECT_EQ(r.bledy, "binpal: " + sciezkaDanych + ": " + p.blad + "\n");
+        EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": " + p.blad + "\n");
         EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
     }
     // A failed run with no earlier result creates none.
@@ -237,12 +237,12 @@ TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
     auto r = uruchom();
     EXPECT_EQ(r.kod, 66);
     EXPECT_EQ(r.wyjscie, "");
-    EXPECT_EQ(r.bledy, "binpal: " + sciezkaDanych + ": cannot open: No such file or directory\n");
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: No such file or directory\n");
 
     fs::create_directory(dane_);
     r = uruchom();
     EXPECT_EQ(r.kod, 66);
-    EXPECT_EQ(r.bledy, "binpal: " + sciezkaDanych + ": cannot open: Is a directory\n");
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: Is a directory\n");
     EXPECT_EQ(czytajPlik(wynik()), "kept");
 }
 
@@ -254,7 +254,7 @@ TEST_F(E2e, ReportsAnUnreadableDataFile) {
     fs::permissions(dane_, fs::perms::none);
     const auto r = uruchom();
     EXPECT_EQ(r.kod, 66);
-    EXPECT_EQ(r.bledy, "binpal: " + sciezkaDanych + ": cannot open: Permission denied\n");
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: Permission denied\n");
     EXPECT_FALSE(fs::exists(wynik()));
 }
 
