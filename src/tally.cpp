@@ -60,93 +60,109 @@ std::string opisBledu(int kod) {
     return std::generic_category().message(kod);
 }
 
-int zlicz(std::istream& we, int ile, int& suma, std::string& blad) {
+namespace {
+
+// The data stream, read a large block at a time, and the reader's place in it.
+struct Czytnik {
+    std::istream& we;
     // Large blocks keep the per-byte cost to a pointer compare; the one block
     // read past the last number wanted is all the read-ahead there is.
     std::array<char, std::size_t{1} << 16U> bufor{};
     const char* p = bufor.data();
     const char* koniec = p;
-    auto znak = [&]() -> int {
-        if (p == koniec) {
-            if (!we.good()) {
-                return koniecDanych;
-            }
-            errno = 0;
-            we.read(bufor.data(), static_cast<std::streamsize>(bufor.size()));
-            if (we.bad() || we.gcount() <= 0) {
-                return koniecDanych;
-            }
-            p = bufor.data();
-            koniec = p + we.gcount();
-        }
-        return static_cast<unsigned char>(*p++);
-    };
-
-    int pdpnkt2 = 0;
-    int pdpnkt2prawie = 0;
+    int c = 0; // the byte under the reader, or koniecDanych
     int linia = 1;
-    int c = znak();
-    for (int i = 0; i < ile; ++i) {
-        while (czyBialy(c)) {
-            linia += c == '\n' ? 1 : 0;
-            c = znak();
-        }
-        if (c == koniecDanych) {
-            if (we.bad()) {
-                blad = bladOdczytu();
-                return kodBladWeWy;
-            }
-            blad = "too few numbers: " + std::to_string(i) + " of " + std::to_string(ile);
-            return kodBladDanych;
-        }
+};
 
-        // The whole token is scanned so that "12abc" is refused rather than
-        // read as 12, but only its head is kept for the message.
-        std::array<char, dlPokazu> pokaz{};
-        std::size_t dl = 0;
-        auto zapisz = [&](int z) {
-            if (dl < pokaz.size()) {
-                pokaz[dl] = static_cast<char>(z);
-            }
-            ++dl;
-        };
-        const bool ujemna = c == '-';
-        if (c == '+' || c == '-') {
-            zapisz(c);
-            c = znak();
+// Moves to the next byte; at the end of the data or on a read error, to
+// koniecDanych.
+void dalej(Czytnik& cz) {
+    if (cz.p == cz.koniec) {
+        if (!cz.we.good()) {
+            cz.c = koniecDanych;
+            return;
         }
-        bool cyfry = false;
-        bool obce = false;
-        // Saturates just past the int range, so any run of digits fits.
-        long long wartosc = 0;
-        constexpr long long granica = 2147483648LL;
-        while (c != koniecDanych && !czyBialy(c)) {
-            zapisz(c);
-            if (c >= '0' && c <= '9') {
-                cyfry = true;
-                if (wartosc <= granica) {
-                    wartosc = wartosc * 10 + (c - '0');
-                }
-            } else {
-                obce = true;
-            }
-            c = znak();
+        errno = 0;
+        cz.we.read(cz.bufor.data(), static_cast<std::streamsize>(cz.bufor.size()));
+        if (cz.we.bad() || cz.we.gcount() <= 0) {
+            cz.c = koniecDanych;
+            return;
         }
-        if (c == koniecDanych && we.bad()) {
+        cz.p = cz.bufor.data();
+        cz.koniec = cz.p + cz.we.gcount();
+    }
+    cz.c = static_cast<unsigned char>(*cz.p++);
+}
+
+// Reads the `nr`-th number (from 1) of `ile` into `liczba`, leaving the reader
+// on the byte after it. Returns 0, or a status with the reason in `blad`.
+int czytajLiczbe(Czytnik& cz, int nr, int ile, int& liczba, std::string& blad) {
+    while (czyBialy(cz.c)) {
+        cz.linia += cz.c == '\n' ? 1 : 0;
+        dalej(cz);
+    }
+    if (cz.c == koniecDanych) {
+        if (cz.we.bad()) {
             blad = bladOdczytu();
             return kodBladWeWy;
         }
-        const auto token = std::string_view(pokaz.data(), std::min(dl, pokaz.size()));
-        if (obce || !cyfry) {
-            blad = gdzie(i + 1, linia) + "not an integer: " + cytat(token, dl > pokaz.size());
-            return kodBladDanych;
-        }
-        if (wartosc > (ujemna ? granica : granica - 1)) {
-            blad = gdzie(i + 1, linia) + "out of range: " + cytat(token, dl > pokaz.size());
-            return kodBladDanych;
-        }
-        const auto liczba = static_cast<int>(ujemna ? -wartosc : wartosc);
+        blad = "too few numbers: " + std::to_string(nr - 1) + " of " + std::to_string(ile);
+        return kodBladDanych;
+    }
 
+    // The whole token is scanned so that "12abc" is refused rather than read
+    // as 12, but only its head is kept for the message.
+    std::array<char, dlPokazu> pokaz{};
+    std::size_t dl = 0;
+    const bool ujemna = cz.c == '-';
+    bool cyfry = false;
+    bool obce = false;
+    // Saturates just past the int range, so any run of digits fits.
+    long long wartosc = 0;
+    constexpr long long granica = 2147483648LL;
+    for (bool pierwszy = true; cz.c != koniecDanych && !czyBialy(cz.c); pierwszy = false) {
+        if (dl < pokaz.size()) {
+            pokaz[dl] = static_cast<char>(cz.c);
+        }
+        ++dl;
+        if (cz.c >= '0' && cz.c <= '9') {
+            cyfry = true;
+            if (wartosc <= granica) {
+                wartosc = wartosc * 10 + (cz.c - '0');
+            }
+        } else if (!pierwszy || (cz.c != '+' && cz.c != '-')) {
+            obce = true;
+        }
+        dalej(cz);
+    }
+    if (cz.c == koniecDanych && cz.we.bad()) {
+        blad = bladOdczytu();
+        return kodBladWeWy;
+    }
+
+    const bool liczbowy = cyfry && !obce;
+    if (!liczbowy || wartosc > (ujemna ? granica : granica - 1)) {
+        const auto token = std::string_view(pokaz.data(), std::min(dl, pokaz.size()));
+        blad = gdzie(nr, cz.linia) + (liczbowy ? "out of range: " : "not an integer: ") +
+               cytat(token, dl > pokaz.size());
+        return kodBladDanych;
+    }
+    liczba = static_cast<int>(ujemna ? -wartosc : wartosc);
+    return 0;
+}
+
+} // namespace
+
+int zlicz(std::istream& we, int ile, int& suma, std::string& blad) {
+    Czytnik cz{we};
+    dalej(cz);
+    int pdpnkt2 = 0;
+    int pdpnkt2prawie = 0;
+    for (int i = 0; i < ile; ++i) {
+        int liczba = 0;
+        if (const int kod = czytajLiczbe(cz, i + 1, ile, liczba, blad); kod != 0) {
+            return kod;
+        }
         if (czyPalindrom(naBin(liczba))) {
             ++pdpnkt2;
         }
