@@ -242,6 +242,7 @@ TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
     fs::create_directory(dane_);
     r = uruchom();
     EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.wyjscie, "");
     EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: Is a directory\n");
     EXPECT_EQ(czytajPlik(wynik()), "kept");
 }
