@@ -6,7 +6,7 @@
 // must agree; otherwise zlicz must refuse the data with the message for the
 // first offending token, or for too few numbers.
 
-#include "../tests/oracle.h"
+#include "oracle.h"
 #include "tally.h"
 
 #include <algorithm>
