@@ -4,6 +4,8 @@
 
 #include "oracle.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
