@@ -11,7 +11,10 @@
 
 namespace {
 
+// What the reader stands on past the last byte: the end of the data, or a
+// read error. Both are below every byte value.
 constexpr int koniecDanych = -1;
+constexpr int bladWe = -2;
 
 // How much of a bad token a message shows.
 constexpr std::size_t dlPokazu = 32;
@@ -70,26 +73,25 @@ struct Czytnik {
     std::array<char, std::size_t{1} << 16U> bufor{};
     const char* p = bufor.data();
     const char* koniec = p;
-    int c = 0; // the byte under the reader, or koniecDanych
+    int c = 0; // the byte under the reader, koniecDanych or bladWe
     int linia = 1;
 };
 
-// Moves to the next byte; at the end of the data or on a read error, to
-// koniecDanych.
+// Moves to the next byte, or to koniecDanych or bladWe.
 void dalej(Czytnik& cz) {
     if (cz.p == cz.koniec) {
-        if (!cz.we.good()) {
-            cz.c = koniecDanych;
-            return;
+        std::streamsize n = 0;
+        if (cz.we.good()) {
+            errno = 0;
+            cz.we.read(cz.bufor.data(), static_cast<std::streamsize>(cz.bufor.size()));
+            n = cz.we.gcount();
         }
-        errno = 0;
-        cz.we.read(cz.bufor.data(), static_cast<std::streamsize>(cz.bufor.size()));
-        if (cz.we.bad() || cz.we.gcount() <= 0) {
-            cz.c = koniecDanych;
+        if (cz.we.bad() || n <= 0) {
+            cz.c = cz.we.bad() ? bladWe : koniecDanych;
             return;
         }
         cz.p = cz.bufor.data();
-        cz.koniec = cz.p + cz.we.gcount();
+        cz.koniec = cz.p + n;
     }
     cz.c = static_cast<unsigned char>(*cz.p++);
 }
@@ -100,14 +102,6 @@ int czytajLiczbe(Czytnik& cz, int nr, int ile, int& liczba, std::string& blad) {
     while (czyBialy(cz.c)) {
         cz.linia += cz.c == '\n' ? 1 : 0;
         dalej(cz);
-    }
-    if (cz.c == koniecDanych) {
-        if (cz.we.bad()) {
-            blad = bladOdczytu();
-            return kodBladWeWy;
-        }
-        blad = "too few numbers: " + std::to_string(nr - 1) + " of " + std::to_string(ile);
-        return kodBladDanych;
     }
 
     // The whole token is scanned so that "12abc" is refused rather than read
@@ -120,7 +114,7 @@ int czytajLiczbe(Czytnik& cz, int nr, int ile, int& liczba, std::string& blad) {
     // Saturates just past the int range, so any run of digits fits.
     long long wartosc = 0;
     constexpr long long granica = 2147483648LL;
-    for (bool pierwszy = true; cz.c != koniecDanych && !czyBialy(cz.c); pierwszy = false) {
+    for (bool pierwszy = true; cz.c >= 0 && !czyBialy(cz.c); pierwszy = false) {
         if (dl < pokaz.size()) {
             pokaz[dl] = static_cast<char>(cz.c);
         }
@@ -135,9 +129,14 @@ int czytajLiczbe(Czytnik& cz, int nr, int ile, int& liczba, std::string& blad) {
         }
         dalej(cz);
     }
-    if (cz.c == koniecDanych && cz.we.bad()) {
+    // A read error cuts short both the white space and the token.
+    if (cz.c == bladWe) {
         blad = bladOdczytu();
         return kodBladWeWy;
+    }
+    if (dl == 0) {
+        blad = "too few numbers: " + std::to_string(nr - 1) + " of " + std::to_string(ile);
+        return kodBladDanych;
     }
 
     const bool liczbowy = cyfry && !obce;
