@@ -1,10 +1,13 @@
-// libFuzzer target: arbitrary bytes as the data stream of zlicz.
+// libFuzzer target: arbitrary bytes as the data stream of zlicz. The first
+// byte picks the reader's block size (0 for the default, else 1 to 255
+// bytes), so that tokens and line ends are split at every place; the rest is
+// the data.
 //
-// The oracle parses the same bytes on its own (split on C-locale white space,
-// each token an optional sign and decimal digits) and counts with bit
-// operations. When the first `ile` tokens are all valid integers the counts
-// must agree; otherwise zlicz must refuse the data with the message for the
-// first offending token, or for too few numbers.
+// The oracle parses the data on its own (split on C-locale white space, each
+// token an optional sign and decimal digits) and counts with bit operations.
+// When the first `ile` tokens are all valid integers the counts must agree;
+// otherwise zlicz must refuse the data with the message for the first
+// offending token, or for too few numbers.
 
 #include "oracle.h"
 #include "tally.h"
@@ -26,22 +29,50 @@ bool czyBialyWzor(char c) {
 // What zlicz should say about `tekst`: 0 and the count, or the start of its
 // message.
 struct Oczekiwanie {
-    int kod = 0;
+    Porazka kod = Porazka::brak;
     int suma = 0;
     std::string poczatek;
+    bool obciety = false;
 };
+
+constexpr bool czyCyfraWzor(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// How a refused token is named: by the bytes read of it, which are its first
+// 33 or up to the byte that refused it, whichever is more.
+const char* werdykt(std::string_view token, std::uint64_t granica) {
+    const bool znak = token[0] == '+' || token[0] == '-';
+    std::size_t r = token.size() - 1;
+    std::uint64_t v = 0;
+    for (std::size_t i = znak ? 1 : 0; i < token.size(); ++i) {
+        if (!czyCyfraWzor(token[i])) {
+            r = i;
+            break;
+        }
+        v = v * 10 + static_cast<unsigned>(token[i] - '0');
+        if (v > granica) {
+            r = i;
+            break;
+        }
+    }
+    const auto czytane = token.substr(0, std::max<std::size_t>(r + 1, 33));
+    const auto cyfry = czytane.substr(znak ? 1 : 0);
+    const bool obce = !std::all_of(cyfry.begin(), cyfry.end(), czyCyfraWzor);
+    return obce || cyfry.empty() ? "not an integer: \"" : "out of range: \"";
+}
 
 Oczekiwanie wzorzec(std::string_view tekst, int ile) {
     Oczekiwanie o;
     std::size_t p = 0;
-    long linia = 1;
+    long long linia = 1;
     for (int i = 0; i < ile; ++i) {
-        while (p < tekst.size() && czyBialyWzor(tekst[p])) {
-            linia += tekst[p] == '\n' ? 1 : 0;
-            ++p;
+        // LF, CR LF and a lone CR each end one line.
+        for (char przed = 0; p < tekst.size() && czyBialyWzor(tekst[p]); przed = tekst[p++]) {
+            linia += tekst[p] == '\r' || (tekst[p] == '\n' && przed != '\r') ? 1 : 0;
         }
         if (p == tekst.size()) {
-            o.kod = kodBladDanych;
+            o.kod = Porazka::zleDane;
             o.poczatek = "too few numbers: " + std::to_string(i) + " of " + std::to_string(ile);
             return o;
         }
@@ -56,18 +87,14 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
 
         const bool znak = token[0] == '+' || token[0] == '-';
         const auto cyfry = token.substr(znak ? 1 : 0);
-        if (cyfry.empty() ||
-            !std::all_of(cyfry.begin(), cyfry.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            o.kod = kodBladDanych;
-            o.poczatek = gdzie + "not an integer: \"";
-            return o;
-        }
+        const std::uint64_t granica = token[0] == '-' ? 2147483648U : 2147483647U;
         std::uint64_t modul = 0;
         const auto [koniec, ec] = std::from_chars(cyfry.data(), cyfry.data() + cyfry.size(), modul);
-        const std::uint64_t granica = token[0] == '-' ? 2147483648U : 2147483647U;
-        if (ec != std::errc{} || koniec != cyfry.data() + cyfry.size() || modul > granica) {
-            o.kod = kodBladDanych;
-            o.poczatek = gdzie + "out of range: \"";
+        if (cyfry.empty() || ec != std::errc{} || koniec != cyfry.data() + cyfry.size() ||
+            modul > granica) {
+            o.kod = Porazka::zleDane;
+            o.poczatek = gdzie + werdykt(token, granica);
+            o.obciety = token.size() > 32;
             return o;
         }
         const auto v =
@@ -77,20 +104,23 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
     return o;
 }
 
-void sprawdz(std::string_view tekst, int ile) {
+void sprawdz(std::string_view tekst, int ile, std::size_t blok) {
     std::istringstream we{std::string(tekst)};
     int suma = -1;
     std::string blad;
-    const int kod = zlicz(we, ile, suma, blad);
+    const auto kod = zlicz(we, ile, suma, blad, blok);
     const auto o = wzorzec(tekst, ile);
     if (kod != o.kod) {
         std::abort();
     }
-    if (kod == 0 && suma != o.suma) {
+    if (kod == Porazka::brak && suma != o.suma) {
         std::abort();
     }
-    if (kod != 0) {
+    if (kod != Porazka::brak) {
         if (blad.rfind(o.poczatek, 0) != 0) {
+            std::abort();
+        }
+        if (o.obciety != (blad.size() > 3 && blad.compare(blad.size() - 4, 4, "\"...") == 0)) {
             std::abort();
         }
         // One printable line, whatever bytes the data held.
@@ -103,9 +133,13 @@ void sprawdz(std::string_view tekst, int ile) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar) {
-    const std::string_view tekst(reinterpret_cast<const char*>(dane), rozmiar);
-    sprawdz(tekst, 5000);
+    if (rozmiar == 0) {
+        return 0;
+    }
+    const std::size_t blok = dane[0] == 0 ? blokDomyslny : dane[0];
+    const std::string_view tekst(reinterpret_cast<const char*>(dane + 1), rozmiar - 1);
+    sprawdz(tekst, 5000, blok);
     // A short count reaches the success path on small inputs too.
-    sprawdz(tekst, 7);
+    sprawdz(tekst, 7, blok);
     return 0;
 }

@@ -3,12 +3,18 @@
 
 #include "tally.h"
 
+#include <array>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
+#include <sysexits.h>
 #include <system_error>
+#include <unistd.h>
 
 // The two streams live for the whole run; a default construction that throws
 // is an out-of-memory start-up, which no handler here could mend.
@@ -17,9 +23,21 @@ std::fstream wynik; // NOLINT(cert-err58-cpp)
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr const char* sciezkaDanych = "../../rqo2021/Dane_PR2s/PR2s/dane.txt";
 constexpr const char* sciezkaWyniku = "wyniki4_2.txt";
 constexpr int ileLiczb = 5000;
+
+#ifndef _LIBCPP_VERSION
+// The data stream's own buffer, in static storage rather than on the stack,
+// and as large as the reader's blocks, so that one read fills one block.
+std::array<char, blokDomyslny> buforDanych;
+#endif
+
+std::string opisBledu(int kod) {
+    return std::generic_category().message(kod != 0 ? kod : EIO);
+}
 
 int zglos(const char* plik, const std::string& co, int kod) {
     // One write, so that the line never interleaves with another process's.
@@ -27,39 +45,105 @@ int zglos(const char* plik, const std::string& co, int kod) {
     return kod;
 }
 
+// Writes the count to `plik` through `wynik`, reporting a failure under the
+// result's own name.
+int wypisz(const char* plik, int suma) {
+    errno = 0;
+    wynik.open(plik, std::ios::out);
+    if (!wynik.is_open()) {
+        return zglos(sciezkaWyniku, "cannot create: " + opisBledu(errno), EX_CANTCREAT);
+    }
+    wynik << suma;
+    errno = 0;
+    // Closing flushes: a full disk or a file-size limit shows up only here.
+    wynik.close();
+    if (wynik.fail()) {
+        return zglos(sciezkaWyniku, "write error: " + opisBledu(errno), EX_IOERR);
+    }
+    return 0;
+}
+
+// Replaces the result with a new file holding `suma`, written beside it and
+// renamed over it, so that a reader or a failed run never sees it half made.
+// A symbolic link there is replaced, never followed.
+int zapisz(int suma) {
+    std::error_code ec;
+    const auto stary = fs::symlink_status(sciezkaWyniku, ec);
+    if (fs::is_directory(stary)) {
+        return zglos(sciezkaWyniku, "cannot create: " + opisBledu(EISDIR), EX_CANTCREAT);
+    }
+    std::string nowy = "." + std::string(sciezkaWyniku) + ".XXXXXX";
+    const int fd = mkstemp(nowy.data());
+    if (fd < 0) {
+        const int kod = errno;
+        // A directory that takes no new file may still hold a result that
+        // may be written: that one is rewritten in place, as it always was.
+        if (fs::is_regular_file(stary)) {
+            return wypisz(sciezkaWyniku, suma);
+        }
+        return zglos(sciezkaWyniku, "cannot create: " + opisBledu(kod), EX_CANTCREAT);
+    }
+    // The bits of the file replaced, or those any new file would get.
+    mode_t tryb = 0;
+    if (fs::is_regular_file(stary)) {
+        tryb = static_cast<mode_t>(stary.permissions() & fs::perms::all);
+    } else {
+        const mode_t maska = umask(0);
+        umask(maska);
+        tryb = 0666 & ~maska;
+    }
+    const bool nadane = fchmod(fd, tryb) == 0;
+    const int kodNadania = errno;
+    close(fd);
+    int kod = nadane
+                  ? wypisz(nowy.c_str(), suma)
+                  : zglos(sciezkaWyniku, "cannot create: " + opisBledu(kodNadania), EX_CANTCREAT);
+    if (kod == 0 && std::rename(nowy.c_str(), sciezkaWyniku) != 0) {
+        kod = zglos(sciezkaWyniku, "cannot create: " + opisBledu(errno), EX_CANTCREAT);
+    }
+    if (kod != 0) {
+        (void)std::remove(nowy.c_str());
+    }
+    return kod;
+}
+
 } // namespace
 
 int main() {
+    // A closed standard error or a file-size limit is then a failed write,
+    // reported by status, instead of a signal that kills the run.
+    (void)std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGXFSZ, SIG_IGN);
+
+#ifdef _LIBCPP_VERSION
+    // This library fills a buffer by reading until it is full, which would
+    // make a pipe that stays open hold the run; unbuffered, it takes what
+    // each read delivers.
+    dane.rdbuf()->pubsetbuf(nullptr, 0);
+#else
+    dane.rdbuf()->pubsetbuf(buforDanych.data(), buforDanych.size());
+#endif
     errno = 0;
     dane.open(sciezkaDanych, std::ios::in);
     if (!dane.is_open()) {
-        return zglos(sciezkaDanych, "cannot open: " + opisBledu(errno), kodBrakDanych);
+        return zglos(sciezkaDanych, "cannot open: " + opisBledu(errno), EX_NOINPUT);
     }
     // A directory opens for reading here and only fails on the first read.
     std::error_code ec;
-    if (std::filesystem::is_directory(sciezkaDanych, ec)) {
-        return zglos(sciezkaDanych, "cannot open: " + opisBledu(EISDIR), kodBrakDanych);
+    if (fs::is_directory(sciezkaDanych, ec)) {
+        return zglos(sciezkaDanych, "cannot open: " + opisBledu(EISDIR), EX_NOINPUT);
     }
 
     int suma = 0;
     std::string blad;
-    if (const int kod = zlicz(dane, ileLiczb, suma, blad); kod != 0) {
-        return zglos(sciezkaDanych, blad, kod);
+    switch (zlicz(dane, ileLiczb, suma, blad)) {
+    case Porazka::brak:
+        break;
+    case Porazka::zleDane:
+        return zglos(sciezkaDanych, blad, EX_DATAERR);
+    case Porazka::bladOdczytu:
+        return zglos(sciezkaDanych, blad, EX_IOERR);
     }
-
-    // Opened only now, so that a failed run leaves an earlier result intact.
-    errno = 0;
-    wynik.open(sciezkaWyniku, std::ios::out);
-    if (!wynik.is_open()) {
-        return zglos(sciezkaWyniku, "cannot create: " + opisBledu(errno), kodNieUtworzono);
-    }
-    wynik << suma;
-    errno = 0;
-    // Closing flushes: a full disk shows up only here.
-    wynik.close();
-    if (wynik.fail()) {
-        return zglos(sciezkaWyniku, "write error: " + opisBledu(errno != 0 ? errno : EIO),
-                     kodBladWeWy);
-    }
-    return 0;
+    // Written only now, so that a failed run leaves an earlier result intact.
+    return zapisz(suma);
 }

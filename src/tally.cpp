@@ -5,22 +5,23 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <istream>
+#include <memory>
 #include <string_view>
 #include <system_error>
 
 namespace {
 
-// What the reader stands on past the last byte: the end of the data, or a
-// read error. Both are below every byte value.
-constexpr int koniecDanych = -1;
-constexpr int bladWe = -2;
-
 // How much of a bad token a message shows.
 constexpr std::size_t dlPokazu = 32;
 
-constexpr bool czyBialy(int c) {
+constexpr bool czyBialy(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+constexpr bool czyCyfra(char c) {
+    return c >= '0' && c <= '9';
 }
 
 // Quotes `a` for a message, escaping every byte that is not printable ASCII
@@ -48,119 +49,186 @@ std::string cytat(std::string_view a, bool obciety) {
     return pom;
 }
 
-std::string gdzie(int nr, int linia) {
-    return "number " + std::to_string(nr) + " (line " + std::to_string(linia) + "): ";
-}
-
-std::string bladOdczytu() {
-    // A failed read that left errno unset still is an I/O error.
-    return "read error: " + opisBledu(errno != 0 ? errno : EIO);
-}
-
-} // namespace
-
-std::string opisBledu(int kod) {
-    return std::generic_category().message(kod);
-}
-
-namespace {
-
-// The data stream, read a large block at a time, and the reader's place in it.
+// The data stream and the reader's place in the block last taken from it.
 struct Czytnik {
     std::istream& we;
-    // Large blocks keep the per-byte cost to a pointer compare; the one block
-    // read past the last number wanted is all the read-ahead there is.
-    std::array<char, std::size_t{1} << 16U> bufor{};
-    const char* p = bufor.data();
+    std::size_t blok;
+    std::unique_ptr<char[]> bufor = std::make_unique_for_overwrite<char[]>(blok);
+    const char* p = bufor.get();
     const char* koniec = p;
-    int c = 0; // the byte under the reader, koniecDanych or bladWe
-    int linia = 1;
+    // Lines end at LF, CR LF or a lone CR; a CR just seen makes the LF after
+    // it part of the same line end.
+    long long linia = 1;
+    bool poCR = false;
+    int bladWe = 0; // errno of a failed read, 0 while the stream is sound
 };
 
-// Moves to the next byte, or to koniecDanych or bladWe.
-void dalej(Czytnik& cz) {
-    if (cz.p == cz.koniec) {
-        std::streamsize n = 0;
-        if (cz.we.good()) {
-            errno = 0;
-            cz.we.read(cz.bufor.data(), static_cast<std::streamsize>(cz.bufor.size()));
-            n = cz.we.gcount();
-        }
-        if (cz.we.bad() || n <= 0) {
-            cz.c = cz.we.bad() ? bladWe : koniecDanych;
-            return;
-        }
-        cz.p = cz.bufor.data();
-        cz.koniec = cz.p + n;
+// Takes the next block: what the stream has ready, or else what one read of
+// the device delivers, so that a pipe never makes it wait for a full block.
+// False at the end of the data or on a read error.
+bool dobierz(Czytnik& cz) {
+    auto* const b = cz.bufor.get();
+    const auto ile = static_cast<std::streamsize>(cz.blok);
+    errno = 0;
+    auto n = cz.we.readsome(b, ile);
+    if (n == 0 && cz.we.good() && cz.we.peek() != std::istream::traits_type::eof()) {
+        n = cz.we.readsome(b, ile);
     }
-    cz.c = static_cast<unsigned char>(*cz.p++);
+    if (cz.we.bad()) {
+        // What the read delivered before it failed has been used; a failed
+        // read that left errno unset still is an I/O error.
+        cz.bladWe = errno != 0 ? errno : EIO;
+        return false;
+    }
+    cz.p = b;
+    cz.koniec = b + n;
+    return n > 0;
+}
+
+// Moves to the next token; false when the data ends first.
+bool pominBiale(Czytnik& cz) {
+    for (;;) {
+        auto linia = cz.linia;
+        bool poCR = cz.poCR;
+        const char* p = cz.p;
+        for (; p != cz.koniec && czyBialy(*p); ++p) {
+            linia += *p == '\r' || (*p == '\n' && !poCR) ? 1 : 0;
+            poCR = *p == '\r';
+        }
+        cz.linia = linia;
+        cz.p = p;
+        if (p != cz.koniec) {
+            cz.poCR = false;
+            return true;
+        }
+        cz.poCR = poCR;
+        if (!dobierz(cz)) {
+            return false;
+        }
+    }
+}
+
+// The first bytes of a token, kept across blocks for its message; one byte
+// more than is shown tells whether it was cut.
+struct Glowa {
+    std::array<char, dlPokazu + 1> b{};
+    std::size_t dl = 0;
+
+    void dodaj(const char* od, const char* do_) {
+        const auto n = std::min(static_cast<std::size_t>(do_ - od), b.size() - dl);
+        std::copy_n(od, n, b.begin() + static_cast<std::ptrdiff_t>(dl));
+        dl += n;
+    }
+};
+
+std::string bladOdczytu(int kod) {
+    return "read error: " + std::generic_category().message(kod);
 }
 
 // Reads the `nr`-th number (from 1) of `ile` into `liczba`, leaving the reader
-// on the byte after it. Returns 0, or a status with the reason in `blad`.
-int czytajLiczbe(Czytnik& cz, int nr, int ile, int& liczba, std::string& blad) {
-    while (czyBialy(cz.c)) {
-        cz.linia += cz.c == '\n' ? 1 : 0;
-        dalej(cz);
+// on the byte after it.
+Porazka czytajLiczbe(Czytnik& cz, int nr, int ile, int& liczba, std::string& blad) {
+    if (!pominBiale(cz)) {
+        if (cz.bladWe != 0) {
+            blad = bladOdczytu(cz.bladWe);
+            return Porazka::bladOdczytu;
+        }
+        blad = "too few numbers: " + std::to_string(nr - 1) + " of " + std::to_string(ile);
+        return Porazka::zleDane;
     }
-
-    // The whole token is scanned so that "12abc" is refused rather than read
-    // as 12, but only its head is kept for the message.
-    std::array<char, dlPokazu> pokaz{};
-    std::size_t dl = 0;
-    const bool ujemna = cz.c == '-';
+    const auto linia = cz.linia;
+    const bool ujemna = *cz.p == '-';
+    const std::uint64_t granica = ujemna ? 2147483648U : 2147483647U;
+    std::uint64_t wartosc = 0;
     bool cyfry = false;
     bool obce = false;
-    // Saturates just past the int range, so any run of digits fits.
-    long long wartosc = 0;
-    constexpr long long granica = 2147483648LL;
-    for (bool pierwszy = true; cz.c >= 0 && !czyBialy(cz.c); pierwszy = false) {
-        if (dl < pokaz.size()) {
-            pokaz[dl] = static_cast<char>(cz.c);
-        }
-        ++dl;
-        if (cz.c >= '0' && cz.c <= '9') {
-            cyfry = true;
-            if (wartosc <= granica) {
-                wartosc = wartosc * 10 + (cz.c - '0');
-            }
-        } else if (!pierwszy || (cz.c != '+' && cz.c != '-')) {
-            obce = true;
-        }
-        dalej(cz);
-    }
-    // A read error cuts short both the white space and the token.
-    if (cz.c == bladWe) {
-        blad = bladOdczytu();
-        return kodBladWeWy;
-    }
-    if (dl == 0) {
-        blad = "too few numbers: " + std::to_string(nr - 1) + " of " + std::to_string(ile);
-        return kodBladDanych;
+    Glowa glowa;
+    const char* od = cz.p; // where this block's part of the token begins
+    if (*cz.p == '+' || *cz.p == '-') {
+        ++cz.p;
     }
 
-    const bool liczbowy = cyfry && !obce;
-    if (!liczbowy || wartosc > (ujemna ? granica : granica - 1)) {
-        const auto token = std::string_view(pokaz.data(), std::min(dl, pokaz.size()));
-        blad = gdzie(nr, cz.linia) + (liczbowy ? "out of range: " : "not an integer: ") +
-               cytat(token, dl > pokaz.size());
-        return kodBladDanych;
+    // The common path: digits until white space. It leaves the loop early
+    // once the token is sure to be refused.
+    for (bool odrzucony = false; !odrzucony;) {
+        const char* const cyfra0 = cz.p;
+        for (; cz.p != cz.koniec && czyCyfra(*cz.p); ++cz.p) {
+            wartosc = wartosc * 10 + static_cast<unsigned>(*cz.p - '0');
+            if (wartosc > granica) {
+                odrzucony = true;
+                ++cz.p;
+                break;
+            }
+        }
+        cyfry = cyfry || cz.p != cyfra0;
+        if (odrzucony) {
+            break;
+        }
+        if (cz.p != cz.koniec) {
+            if (czyBialy(*cz.p)) {
+                break;
+            }
+            obce = true;
+            odrzucony = true;
+            ++cz.p;
+            break;
+        }
+        glowa.dodaj(od, cz.p);
+        const bool jest = dobierz(cz);
+        od = cz.p;
+        if (!jest) {
+            break;
+        }
     }
-    liczba = static_cast<int>(ujemna ? -wartosc : wartosc);
-    return 0;
+    if (cz.bladWe != 0) {
+        blad = bladOdczytu(cz.bladWe);
+        return Porazka::bladOdczytu;
+    }
+    if (cyfry && !obce && wartosc <= granica) {
+        const auto v = static_cast<std::int64_t>(wartosc);
+        liczba = static_cast<int>(ujemna ? -v : v);
+        return Porazka::brak;
+    }
+
+    // Refused: only what the message shows is read on, so that a data file
+    // that never ends still gets its answer at once.
+    for (;;) {
+        const auto zostalo = glowa.b.size() - glowa.dl;
+        for (;
+             cz.p != cz.koniec && static_cast<std::size_t>(cz.p - od) < zostalo && !czyBialy(*cz.p);
+             ++cz.p) {
+            obce = obce || !czyCyfra(*cz.p);
+        }
+        if (cz.p != cz.koniec || static_cast<std::size_t>(cz.p - od) >= zostalo) {
+            break;
+        }
+        glowa.dodaj(od, cz.p);
+        // The verdict stands even if the device fails now.
+        const bool jest = dobierz(cz);
+        od = cz.p;
+        if (!jest) {
+            break;
+        }
+    }
+    glowa.dodaj(od, cz.p);
+    const bool liczbowy = cyfry && !obce;
+    blad =
+        "number " + std::to_string(nr) + " (line " + std::to_string(linia) +
+        "): " + (liczbowy ? "out of range: " : "not an integer: ") +
+        cytat(std::string_view(glowa.b.data(), std::min(glowa.dl, dlPokazu)), glowa.dl > dlPokazu);
+    return Porazka::zleDane;
 }
 
 } // namespace
 
-int zlicz(std::istream& we, int ile, int& suma, std::string& blad) {
-    Czytnik cz{we};
-    dalej(cz);
+Porazka zlicz(std::istream& we, int ile, int& suma, std::string& blad, std::size_t blok) {
+    Czytnik cz{we, std::max<std::size_t>(blok, 1)};
     int pdpnkt2 = 0;
     int pdpnkt2prawie = 0;
     for (int i = 0; i < ile; ++i) {
         int liczba = 0;
-        if (const int kod = czytajLiczbe(cz, i + 1, ile, liczba, blad); kod != 0) {
-            return kod;
+        if (const auto w = czytajLiczbe(cz, i + 1, ile, liczba, blad); w != Porazka::brak) {
+            return w;
         }
         if (czyPalindrom(naBin(liczba))) {
             ++pdpnkt2;
@@ -170,5 +238,5 @@ int zlicz(std::istream& we, int ile, int& suma, std::string& blad) {
         }
     }
     suma = pdpnkt2 + pdpnkt2prawie;
-    return 0;
+    return Porazka::brak;
 }

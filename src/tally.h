@@ -1,23 +1,29 @@
 // Reading the data stream and tallying its almost-palindromes.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
-// Exit statuses, with the values of the BSD sysexits convention.
-inline constexpr int kodBladDanych = 65;   // EX_DATAERR: a bad token or too few numbers
-inline constexpr int kodBrakDanych = 66;   // EX_NOINPUT: the data file cannot be opened
-inline constexpr int kodNieUtworzono = 73; // EX_CANTCREAT: the result file cannot be created
-inline constexpr int kodBladWeWy = 74;     // EX_IOERR: reading or writing failed
+// What stopped a tally short, if anything.
+enum class Porazka {
+    brak,        // nothing: the count is in
+    zleDane,     // a token that is not a number in the range of int, or too few numbers
+    bladOdczytu, // the stream failed while more data was needed
+};
+
+// The most the reader takes from the stream at a time.
+inline constexpr std::size_t blokDomyslny = std::size_t{1} << 16U;
 
 // Reads the first `ile` numbers of `we` and counts those whose binary digit
-// string is an almost-palindrome, palindromes included. Nothing after the
-// `ile`-th number is looked at, beyond one bounded read-ahead buffer.
+// string is an almost-palindrome, palindromes included. It takes what the
+// stream has ready, at most `blok` bytes at a time, waits on the device only
+// when nothing is ready, and stops as soon as the `ile`-th number and the
+// byte after it are in.
 //
 // A number is an optional "+" or "-" and decimal digits, in the range of int,
-// between white space of the C locale. Returns 0 and sets `suma`, or one of
-// the statuses above and sets `blad` to a one-line, printable reason.
-int zlicz(std::istream& we, int ile, int& suma, std::string& blad);
-
-// The system's text for the errno value `kod`.
-std::string opisBledu(int kod);
+// between white space of the C locale. Sets `suma` and returns brak, or sets
+// `blad` to a one-line, printable reason and says what went wrong. A refused
+// token is read no further than its message needs.
+Porazka zlicz(std::istream& we, int ile, int& suma, std::string& blad,
+              std::size_t blok = blokDomyslny);

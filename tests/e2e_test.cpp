@@ -1,19 +1,30 @@
 // Runs the built binpal in a scratch tree laid out with its fixed relative
-// data path. BINPAL_WRAPPER, when set, is put in front of the command (the
-// memcheck variant of these tests runs them under valgrind that way).
+// data path, started without a shell. BINPAL_EXE, when set, names the binary
+// to run instead of the one built beside these tests (CI runs them against a
+// build on another standard library that way). BINPAL_WRAPPER, when set, is
+// split on blanks and put in front of it (the memcheck variant of these tests
+// runs them under valgrind that way).
 
 #include "oracle.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -40,10 +51,79 @@ void zapiszPlik(const fs::path& p, const std::string& tresc) {
 }
 
 struct Przebieg {
-    int kod = -1;
+    int kod = -1; // the exit status, 128 + the signal, or -1 if it had to be killed
     std::string wyjscie;
     std::string bledy;
+    double sekundy = 0;
 };
+
+// Starts `argv` in `katalog` with no standard input and its output and errors
+// in the files named, runs `wDziecku` in the child just before the exec, and
+// waits at most `limit` for it.
+Przebieg uruchomProgram(std::vector<std::string> argv, const fs::path& katalog,
+                        const fs::path& wyjscie, const fs::path& bledy,
+                        const std::function<void()>& wDziecku = {},
+                        std::chrono::seconds limit = std::chrono::seconds(120)) {
+    std::vector<char*> args;
+    for (auto& a : argv) {
+        args.push_back(a.data());
+    }
+    args.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int we = open("/dev/null", O_RDONLY);
+        const int wy = open(wyjscie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int bl = open(bledy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (we < 0 || wy < 0 || bl < 0 || dup2(we, 0) < 0 || dup2(wy, 1) < 0 || dup2(bl, 2) < 0 ||
+            chdir(katalog.c_str()) != 0) {
+            _exit(125);
+        }
+        if (wDziecku) {
+            wDziecku();
+        }
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    Przebieg p;
+    if (pid < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return p;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() - start > limit) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << argv[0] << " still ran after " << limit.count() << " s; killed";
+            status = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    p.sekundy = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (status != -1) {
+        p.kod = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    p.wyjscie = czytajPlik(wyjscie);
+    p.bledy = czytajPlik(bledy);
+    return p;
+}
+
+std::string binpal() {
+    const char* inny = std::getenv("BINPAL_EXE");
+    return inny != nullptr && *inny != '\0' ? inny : BINPAL_EXE;
+}
+
+std::vector<std::string> owijka() {
+    std::vector<std::string> v;
+    std::istringstream s(std::getenv("BINPAL_WRAPPER") != nullptr ? std::getenv("BINPAL_WRAPPER")
+                                                                  : "");
+    for (std::string slowo; s >> slowo;) {
+        v.push_back(slowo);
+    }
+    return v;
+}
 
 class E2e : public ::testing::Test {
   protected:
@@ -60,25 +140,35 @@ class E2e : public ::testing::Test {
     void TearDown() override {
         std::error_code ec;
         fs::permissions(dane_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::permissions(katalog_, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(korzen_, ec);
     }
 
-    Przebieg uruchom(const std::string& argumenty = "") {
-        const char* owijka = std::getenv("BINPAL_WRAPPER");
-        const std::string polecenie =
-            "cd '" + katalog_.string() + "' && " + (owijka != nullptr ? owijka + " "s : "") +
-            "'" BINPAL_EXE "' " + argumenty + " >'" + (korzen_ / "out").string() + "' 2>'" +
-            (korzen_ / "err").string() + "' </dev/null";
-        const int status = std::system(polecenie.c_str());
-        Przebieg p;
-        p.kod = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        p.wyjscie = czytajPlik(korzen_ / "out");
-        p.bledy = czytajPlik(korzen_ / "err");
-        return p;
+    // Runs binpal in the tree; `wDziecku` runs in the child before the exec.
+    Przebieg uruchom(const std::vector<std::string>& argumenty = {},
+                     const std::function<void()>& wDziecku = {}, bool zOwijka = true,
+                     std::chrono::seconds limit = std::chrono::seconds(120)) {
+        auto argv = zOwijka ? owijka() : std::vector<std::string>{};
+        argv.push_back(binpal());
+        argv.insert(argv.end(), argumenty.begin(), argumenty.end());
+        return uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wDziecku, limit);
     }
 
     fs::path wynik() const {
         return katalog_ / "wyniki4_2.txt";
+    }
+
+    // What the result's directory holds besides the result: nothing, after
+    // any run.
+    std::vector<std::string> obce() const {
+        std::vector<std::string> v;
+        for (const auto& w : fs::directory_iterator(katalog_)) {
+            const auto n = w.path().filename().string();
+            if (n != "wyniki4_2.txt" && n != "rqo2021") {
+                v.push_back(n);
+            }
+        }
+        return v;
     }
 
     fs::path korzen_;
@@ -174,7 +264,7 @@ TEST_F(E2e, CountsValidData) {
 TEST_F(E2e, CreatesResultAndIgnoresArguments) {
     const auto d = zbuduj(losowe(5000, 6));
     zapiszPlik(dane_, d.tekst);
-    const auto r = uruchom("--help -x extra");
+    const auto r = uruchom({"--help", "-x", "extra"});
     EXPECT_EQ(r.kod, 0) << r.bledy;
     EXPECT_EQ(r.wyjscie, "");
     EXPECT_EQ(r.bledy, "");
@@ -269,27 +359,237 @@ TEST_F(E2e, ReportsAResultThatCannotBeWritten) {
     EXPECT_EQ(r.kod, 73);
     EXPECT_EQ(r.wyjscie, "");
     EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot create: Is a directory\n");
+    EXPECT_TRUE(fs::is_directory(wynik()));
+    EXPECT_EQ(obce(), std::vector<std::string>{});
     fs::remove(wynik());
 
-    // The count fits in the stream's buffer, so a full disk shows only when
-    // it is flushed at close.
-    if (fs::exists("/dev/full")) {
-        fs::create_symlink("/dev/full", wynik());
-        r = uruchom();
-        EXPECT_EQ(r.kod, 74);
-        EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: write error: No space left on device\n");
+    // The count is small, so a file-size limit shows only when it is flushed.
+    // The limit would stop a message to a file too, so errors go to a pipe.
+    const std::string wczesniejszy = "earlier result";
+    zapiszPlik(wynik(), wczesniejszy);
+    int rura[2];
+    ASSERT_EQ(pipe(rura), 0);
+    // Without the wrapper: valgrind's own files would meet the limit first.
+    r = uruchom(
+        {},
+        [&rura] {
+            dup2(rura[1], 2);
+            const rlimit l{0, 0};
+            setrlimit(RLIMIT_FSIZE, &l);
+        },
+        false);
+    close(rura[1]);
+    std::string bledy;
+    char b[256];
+    for (ssize_t n = 0; (n = read(rura[0], b, sizeof b)) > 0;) {
+        bledy.append(b, static_cast<std::size_t>(n));
     }
+    close(rura[0]);
+    EXPECT_EQ(r.kod, 74);
+    EXPECT_EQ(bledy, "binpal: wyniki4_2.txt: write error: File too large\n");
+    EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
+    EXPECT_EQ(obce(), std::vector<std::string>{});
+}
+
+TEST_F(E2e, ReplacesAResultLinkInsteadOfFollowingIt) {
+    const auto d = zbuduj(losowe(5000, 14));
+    zapiszPlik(dane_, d.tekst);
+    const auto cel = korzen_ / "target";
+    zapiszPlik(cel, "not to be touched");
+    for (const fs::path& dokad : {cel, fs::path("/dev/full"), korzen_ / "missing"}) {
+        SCOPED_TRACE(dokad);
+        fs::remove(wynik());
+        fs::create_symlink(dokad, wynik());
+        const auto r = uruchom();
+        EXPECT_EQ(r.kod, 0) << r.bledy;
+        EXPECT_FALSE(fs::is_symlink(wynik()));
+        EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+        EXPECT_EQ(czytajPlik(cel), "not to be touched");
+        EXPECT_FALSE(fs::exists(korzen_ / "missing"));
+        EXPECT_EQ(obce(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(E2e, GivesTheResultThePermissionsItHad) {
+    zapiszPlik(dane_, zbuduj(losowe(5000, 15)).tekst);
+    using fs::perms;
+    const auto tryb = [&] { return fs::status(wynik()).permissions() & perms::all; };
+
+    zapiszPlik(wynik(), "old");
+    fs::permissions(wynik(), perms::owner_read | perms::owner_write | perms::others_read);
+    auto r = uruchom({}, [] { umask(077); });
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(tryb(), perms::owner_read | perms::owner_write | perms::others_read);
+
+    // A new result gets what any new file gets: 0666 less the umask.
+    for (const auto& [maska, oczekiwane] :
+         {std::pair{mode_t{027}, perms::owner_read | perms::owner_write | perms::group_read},
+          std::pair{mode_t{0}, perms::owner_read | perms::owner_write | perms::group_read |
+                                   perms::group_write | perms::others_read |
+                                   perms::others_write}}) {
+        fs::remove(wynik());
+        r = uruchom({}, [m = maska] { umask(m); });
+        EXPECT_EQ(r.kod, 0) << r.bledy;
+        EXPECT_EQ(tryb(), oczekiwane) << "umask " << maska;
+    }
+}
+
+TEST_F(E2e, AReadOnlyDirectoryWorksAsBefore) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes into any directory";
+    }
+    const auto d = zbuduj(losowe(5000, 16));
+    zapiszPlik(dane_, d.tekst);
+    const auto tylkoOdczyt = fs::perms::owner_read | fs::perms::owner_exec;
+
+    // A result that may be written is rewritten in place.
+    zapiszPlik(wynik(), "an earlier, longer result");
+    fs::permissions(katalog_, tylkoOdczyt);
+    auto r = uruchom();
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+
+    // With no result there, none can be made.
+    fs::permissions(katalog_, fs::perms::owner_all);
+    fs::remove(wynik());
+    fs::permissions(katalog_, tylkoOdczyt);
+    r = uruchom();
+    EXPECT_EQ(r.kod, 73);
+    EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot create: Permission denied\n");
+    EXPECT_FALSE(fs::exists(wynik()));
+    EXPECT_EQ(obce(), std::vector<std::string>{});
+}
+
+// Writes `dane` into the FIFO `fifo` from a child process, then `wzor` over
+// and over, or, if it is empty, holds the pipe open without writing.
+pid_t pisarz(const fs::path& fifo, const std::string& dane, const std::string& wzor) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(fifo.c_str(), O_WRONLY);
+        const auto pisz = [fd](const std::string& a) {
+            for (std::size_t k = 0; k < a.size();) {
+                const auto n = write(fd, a.data() + k, a.size() - k);
+                if (n <= 0) {
+                    _exit(0);
+                }
+                k += static_cast<std::size_t>(n);
+            }
+        };
+        pisz(dane);
+        for (;;) {
+            if (wzor.empty()) {
+                pause();
+            }
+            pisz(wzor);
+        }
+    }
+    return pid;
+}
+
+void zakoncz(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+TEST_F(E2e, EndsPromptlyOnDataThatNeverEnds) {
+    const std::string wczesniejszy = "1234";
+    zapiszPlik(wynik(), wczesniejszy);
+    std::string zera;
+    for (int i = 0; i < 32; ++i) {
+        zera += "\\x00";
+    }
+    fs::create_symlink("/dev/zero", dane_);
+    auto r = uruchom({}, {}, true, std::chrono::seconds(30));
+    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": number 1 (line 1): not an integer: \"" +
+                           zera + "\"...\n");
+    EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
+
+    // A pipe that streams non-digits after 17 good numbers, and never stops.
+    fs::remove(dane_);
+    ASSERT_EQ(mkfifo(dane_.c_str(), 0600), 0);
+    std::string tekst;
+    for (int i = 0; i < 17; ++i) {
+        tekst += "6\r\n";
+    }
+    const pid_t w = pisarz(dane_, tekst + "99", "ab");
+    r = uruchom({}, {}, true, std::chrono::seconds(30));
+    zakoncz(w);
+    std::string ab;
+    for (int i = 0; i < 15; ++i) {
+        ab += "ab";
+    }
+    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": number 18 (line 18): not an integer: \"99" +
+                           ab + "\"...\n");
+    EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
+}
+
+TEST_F(E2e, StopsReadingOnceTheLastNumberIsIn) {
+    // The writer holds the pipe open after the data: binpal must not wait for
+    // it to close (the runner would kill it at its time limit).
+    ASSERT_EQ(mkfifo(dane_.c_str(), 0600), 0);
+    const auto d = zbuduj(losowe(5000, 12));
+    const pid_t w = pisarz(dane_, d.tekst, "");
+    const auto r = uruchom({}, {}, true, std::chrono::seconds(30));
+    zakoncz(w);
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+}
+
+TEST_F(E2e, RunsOnASmallStack) {
+    const auto d = zbuduj(losowe(5000, 13));
+    zapiszPlik(dane_, d.tekst);
+    // Without the wrapper: the limit is for binpal, not for valgrind.
+    const auto r = uruchom(
+        {},
+        [] {
+            const rlimit l{16384, 16384};
+            setrlimit(RLIMIT_STACK, &l);
+        },
+        false);
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+}
+
+// Runs generuj in a scratch directory; its output and errors come back.
+Przebieg generuj(const std::vector<std::string>& argumenty) {
+    std::string wzor = (fs::temp_directory_path() / "binpal-gen-XXXXXX").string();
+    if (mkdtemp(wzor.data()) == nullptr) {
+        ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+        return {};
+    }
+    const fs::path katalog = wzor;
+    std::vector<std::string> argv = {GENERUJ_EXE};
+    argv.insert(argv.end(), argumenty.begin(), argumenty.end());
+    auto p = uruchomProgram(argv, katalog, katalog / "out", katalog / "err");
+    fs::remove_all(katalog);
+    return p;
 }
 
 TEST(Sample, GeneratorReproducesTheShippedData) {
     const fs::path probka = fs::path(BINPAL_SOURCE_DIR) / "sample/rqo2021/Dane_PR2s/PR2s/dane.txt";
-    const fs::path kopia =
-        fs::temp_directory_path() / ("binpal-sample-" + std::to_string(getpid()));
-    const std::string polecenie = "'" GENERUJ_EXE "' 2021 5000 >'" + kopia.string() + "'";
-    ASSERT_EQ(std::system(polecenie.c_str()), 0);
-    const auto nowe = czytajPlik(kopia);
-    fs::remove(kopia);
-    EXPECT_EQ(nowe, czytajPlik(probka));
+    const auto p = generuj({"2021", "5000"});
+    EXPECT_EQ(p.kod, 0) << p.bledy;
+    EXPECT_EQ(p.wyjscie, czytajPlik(probka));
+}
+
+TEST(Sample, GeneratorRefusesArgumentsThatAreNotWholeNumbers) {
+    const std::vector<std::string> przypadki[] = {
+        {},          {"1"},     {"1", "2", "3"},     {"12abc", "5"}, {"1", "12abc"}, {"-1", "5"},
+        {"1", "+5"}, {"1", ""}, {"1", "4294967296"}, {"0x10", "5"},  {"1", " 5"},
+    };
+    for (const auto& p : przypadki) {
+        std::string opis;
+        for (const auto& a : p) {
+            opis += "'" + a + "' ";
+        }
+        const auto r = generuj(p);
+        EXPECT_EQ(r.kod, 64) << opis;
+        EXPECT_EQ(r.wyjscie, "") << opis;
+        EXPECT_EQ(r.bledy, "usage: generuj SEED COUNT\n") << opis;
+    }
+    EXPECT_EQ(generuj({"7", "3"}).kod, 0);
 }
 
 TEST_F(E2e, SampleCountMatchesTheReadme) {

@@ -1,7 +1,9 @@
 #include "oracle.h"
 #include "tally.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <istream>
 #include <sstream>
 #include <streambuf>
@@ -15,17 +17,21 @@ using namespace std::string_literals;
 namespace {
 
 struct Wynik {
-    int kod;
+    Porazka kod;
     int suma;
     std::string blad;
 };
 
-Wynik policz(const std::string& dane, int ile) {
+Wynik policz(const std::string& dane, int ile, std::size_t blok = blokDomyslny) {
     std::istringstream we(dane);
-    Wynik w{-1, -1, ""};
-    w.kod = zlicz(we, ile, w.suma, w.blad);
+    Wynik w{Porazka::brak, -1, ""};
+    w.kod = zlicz(we, ile, w.suma, w.blad, blok);
     return w;
 }
+
+// Every table runs at these block sizes, so that each token and each line end
+// is also split across blocks at every place.
+constexpr std::size_t bloki[] = {1, 2, 3, 7, blokDomyslny};
 
 int policzBitowo(const std::vector<long long>& liczby) {
     int n = 0;
@@ -41,22 +47,25 @@ TEST(Zlicz, CountsAlmostPalindromes) {
         int ile;
         int suma;
     } przypadki[] = {
-        {"5 9", 2, 2},                     // 101, 1001: palindromes
-        {"6 10 12", 3, 3},                 // 110, 1010, 1100: almost-palindromes only
-        {"11 13", 2, 0},                   // 1011, 1101: neither
-        {"0 -1 -2147483648", 3, 3},        // the empty string is a palindrome
-        {"+5 -0 +0 007", 4, 4},            // signs and leading zeros
-        {"2147483647", 1, 1},              // 31 ones
-        {"2147483646", 1, 1},              // 30 ones and a zero: tested as 01...10
-        {"2147483645", 1, 0},              // 1...1101
-        {"11 13 abc", 2, 0},               // what follows the last number is never read
-        {"6\t10\n12\v9\f5\r\n11  ", 6, 5}, // every white-space byte of the C locale
+        {"5 9", 2, 2},                       // 101, 1001: palindromes
+        {"6 10 12", 3, 3},                   // 110, 1010, 1100: almost-palindromes only
+        {"11 13", 2, 0},                     // 1011, 1101: neither
+        {"0 -1 -2147483648", 3, 3},          // the empty string is a palindrome
+        {"+5 -0 +0 007", 4, 4},              // signs and leading zeros
+        {std::string(100, '0') + "6", 1, 1}, // leading zeros are read on, however many
+        {"2147483647", 1, 1},                // 31 ones
+        {"2147483646", 1, 1},                // 30 ones and a zero: tested as 01...10
+        {"2147483645", 1, 0},                // 1...1101
+        {"11 13 abc", 2, 0},                 // what follows the last number is never read
+        {"6\t10\n12\v9\f5\r\n11  ", 6, 5},   // every white-space byte of the C locale
         {"", 0, 0},
     };
-    for (const auto& p : przypadki) {
-        const auto w = policz(p.dane, p.ile);
-        EXPECT_EQ(w.kod, 0) << p.dane << ": " << w.blad;
-        EXPECT_EQ(w.suma, p.suma) << p.dane;
+    for (const auto blok : bloki) {
+        for (const auto& p : przypadki) {
+            const auto w = policz(p.dane, p.ile, blok);
+            EXPECT_EQ(w.kod, Porazka::brak) << p.dane << " (block " << blok << "): " << w.blad;
+            EXPECT_EQ(w.suma, p.suma) << p.dane << " (block " << blok << ")";
+        }
     }
 }
 
@@ -75,16 +84,18 @@ TEST(Zlicz, AgreesWithBitsOnManyNumbersAcrossBlocks) {
         dane += std::to_string(v);
         dane += std::string(static_cast<std::size_t>(1 + i % 3), " \n\t"[i % 3]);
     }
-    const auto w = policz(dane, static_cast<int>(liczby.size()));
-    ASSERT_EQ(w.kod, 0) << w.blad;
-    EXPECT_EQ(w.suma, policzBitowo(liczby));
+    for (const auto blok : {std::size_t{7}, blokDomyslny}) {
+        const auto w = policz(dane, static_cast<int>(liczby.size()), blok);
+        ASSERT_EQ(w.kod, Porazka::brak) << w.blad;
+        EXPECT_EQ(w.suma, policzBitowo(liczby)) << "block " << blok;
+    }
 }
 
 TEST(Zlicz, TokenSplitAtTheBlockEdge) {
-    // The reader fetches 64 KiB at a time; put a number across that edge.
+    // Put a number across the edge of the default block.
     for (const std::size_t przed : {65533U, 65534U, 65535U, 65536U}) {
         const auto w = policz(std::string(przed, ' ') + "1011 6", 2);
-        EXPECT_EQ(w.kod, 0) << przed << ": " << w.blad;
+        EXPECT_EQ(w.kod, Porazka::brak) << przed << ": " << w.blad;
         EXPECT_EQ(w.suma, 1) << przed;
     }
 }
@@ -100,6 +111,11 @@ TEST(Zlicz, RefusesBadData) {
         {"1 2", 3, "too few numbers: 2 of 3"},
         {"abc", 1, R"(number 1 (line 1): not an integer: "abc")"},
         {"1\n2\n\n3.5 4", 4, R"(number 3 (line 4): not an integer: "3.5")"},
+        // A line ends at LF, CR LF or a lone CR, each counted once.
+        {"1\r2\r\r3.5 4", 4, R"(number 3 (line 4): not an integer: "3.5")"},
+        {"1\r\n2\r\n\r\n3.5 4", 4, R"(number 3 (line 4): not an integer: "3.5")"},
+        {"1\n\r2\r\n\n\rx", 3, R"(number 3 (line 6): not an integer: "x")"},
+        {"1\r 2\n\r\r\n x", 3, R"(number 3 (line 5): not an integer: "x")"},
         {"7 12abc", 2, R"(number 2 (line 1): not an integer: "12abc")"},
         {"-", 1, R"(number 1 (line 1): not an integer: "-")"},
         {"+ 1", 1, R"(number 1 (line 1): not an integer: "+")"},
@@ -112,29 +128,48 @@ TEST(Zlicz, RefusesBadData) {
          1, R"(number 1 (line 1): not an integer: "\xef\xbb\xbf12")"},
         {"1\0"s, 1, R"(number 1 (line 1): not an integer: "1\x00")"},
         {"\x1b[2J\"\\", 1, R"(number 1 (line 1): not an integer: "\x1b[2J\"\\")"},
-        {std::string(100, '9') + "x", 1,
-         "number 1 (line 1): not an integer: \"" + std::string(32, '9') + "\"..."},
+        {"1\x7f\x80\xff", 1, R"(number 1 (line 1): not an integer: "1\x7f\x80\xff")"},
+        // Exactly as much as is shown is shown whole; one byte more is cut.
+        {std::string(31, 'a') + "b", 1,
+         "number 1 (line 1): not an integer: \"" + std::string(31, 'a') + "b\""},
+        {std::string(32, 'a') + "b", 1,
+         "number 1 (line 1): not an integer: \"" + std::string(32, 'a') + "\"..."},
+        {"x" + std::string(31, '1') + " 5", 1,
+         "number 1 (line 1): not an integer: \"x" + std::string(31, '1') + "\""},
         {"2147483648", 1, R"(number 1 (line 1): out of range: "2147483648")"},
         {"-2147483649", 1, R"(number 1 (line 1): out of range: "-2147483649")"},
         {"1 +99999999999999999999999", 2,
          R"(number 2 (line 1): out of range: "+99999999999999999999999")"},
         {std::string(40, '1'), 1,
          "number 1 (line 1): out of range: \"" + std::string(32, '1') + "\"..."},
+        // A token is judged on what is read of it: up to the shown head, or
+        // the byte that refused it, whichever comes later.
+        {"2147483648x", 1, R"(number 1 (line 1): not an integer: "2147483648x")"},
+        {std::string(100, '9') + "x", 1,
+         "number 1 (line 1): out of range: \"" + std::string(32, '9') + "\"..."},
+        {std::string(40, '0') + "x9", 1,
+         "number 1 (line 1): not an integer: \"" + std::string(32, '0') + "\"..."},
+        {std::string(40, '0') + "2147483648", 1,
+         "number 1 (line 1): out of range: \"" + std::string(32, '0') + "\"..."},
     };
-    for (const auto& p : przypadki) {
-        const auto w = policz(p.dane, p.ile);
-        EXPECT_EQ(w.kod, kodBladDanych) << p.blad;
-        EXPECT_EQ(w.blad, p.blad);
+    for (const auto blok : bloki) {
+        for (const auto& p : przypadki) {
+            const auto w = policz(p.dane, p.ile, blok);
+            EXPECT_EQ(w.kod, Porazka::zleDane) << p.blad << " (block " << blok << ")";
+            EXPECT_EQ(w.blad, p.blad) << "block " << blok;
+        }
     }
 }
 
 TEST(Zlicz, AcceptsTheIntLimits) {
-    const auto w = policz("2147483647 -2147483648 +2147483647 -000000000002147483648", 4);
-    EXPECT_EQ(w.kod, 0) << w.blad;
-    EXPECT_EQ(w.suma, 4);
+    for (const auto blok : bloki) {
+        const auto w = policz("2147483647 -2147483648 +2147483647 -000000000002147483648", 4, blok);
+        EXPECT_EQ(w.kod, Porazka::brak) << w.blad;
+        EXPECT_EQ(w.suma, 4);
+    }
 }
 
-// A stream whose device fails after handing out `dane`.
+// A device that hands out `dane`, and then fails on the next read.
 class ZepsutyBufor : public std::streambuf {
   public:
     explicit ZepsutyBufor(std::string dane) : dane_(std::move(dane)) {
@@ -150,16 +185,133 @@ class ZepsutyBufor : public std::streambuf {
     std::string dane_;
 };
 
-TEST(Zlicz, ReportsReadErrors) {
-    for (const std::string dane : {"", "1 2", "1 2 3"}) {
-        ZepsutyBufor bufor(dane);
+TEST(Zlicz, ReadErrorsOnlyWhenMoreDataIsNeeded) {
+    const struct {
+        std::string dane;
+        int ile;
+        bool blad;
+        int suma;
+    } przypadki[] = {
+        {"", 5, true, 0},
+        {"1 2 3", 5, true, 0},
+        // The third number could go on past what was delivered.
+        {"1 2 3", 3, true, 0},
+        {"1 2 3 ", 3, false, 3},
+        {"6 ", 1, false, 1},
+        {"11\n", 1, false, 0},
+        // A token refused by what was delivered is reported as such.
+        {"1 2x", 2, false, 0},
+    };
+    for (const auto blok : bloki) {
+        for (const auto& p : przypadki) {
+            ZepsutyBufor bufor(p.dane);
+            std::istream we(&bufor);
+            int suma = -1;
+            std::string blad;
+            const auto w = zlicz(we, p.ile, suma, blad, blok);
+            SCOPED_TRACE('"' + p.dane + "\" block " + std::to_string(blok));
+            if (p.blad) {
+                EXPECT_EQ(w, Porazka::bladOdczytu);
+                EXPECT_EQ(blad.rfind("read error: ", 0), 0U) << blad;
+                EXPECT_EQ(suma, -1);
+            } else if (p.dane.back() == 'x') {
+                EXPECT_EQ(w, Porazka::zleDane);
+                EXPECT_EQ(blad, R"(number 2 (line 1): not an integer: "2x")");
+            } else {
+                EXPECT_EQ(w, Porazka::brak) << blad;
+                EXPECT_EQ(suma, p.suma);
+            }
+        }
+    }
+}
+
+// A device that never ends: `wzor` over and over, after `poczatek`. It counts
+// what it hands out.
+class BezKonca : public std::streambuf {
+  public:
+    BezKonca(std::string poczatek, char wzor)
+        : poczatek_(std::move(poczatek)), blok_(std::size_t{1} << 20U, wzor) {
+        setg(poczatek_.data(), poczatek_.data(), poczatek_.data() + poczatek_.size());
+        wydane_ = poczatek_.size();
+    }
+
+    [[nodiscard]] std::size_t wydane() const {
+        return wydane_;
+    }
+
+  protected:
+    int_type underflow() override {
+        setg(blok_.data(), blok_.data(), blok_.data() + blok_.size());
+        wydane_ += blok_.size();
+        return traits_type::to_int_type(blok_[0]);
+    }
+
+  private:
+    std::string poczatek_;
+    std::string blok_;
+    std::size_t wydane_ = 0;
+};
+
+TEST(Zlicz, ARefusedTokenIsReadNoFurtherThanItsMessage) {
+    const struct {
+        std::string poczatek;
+        char wzor;
+        std::string blad;
+    } przypadki[] = {
+        {"1 2 ", '\0', R"(number 3 (line 1): not an integer: "\x00\x00)"},
+        {"1\n", 'x', R"(number 2 (line 2): not an integer: "xxx)"},
+        {"7 -", '9', R"(number 2 (line 1): out of range: "-999)"},
+        {"12", 'a', R"(number 1 (line 1): not an integer: "12aa)"},
+    };
+    for (const auto& p : przypadki) {
+        BezKonca bufor(p.poczatek, p.wzor);
         std::istream we(&bufor);
         int suma = -1;
         std::string blad;
-        EXPECT_EQ(zlicz(we, 5, suma, blad), kodBladWeWy) << '"' << dane << '"';
-        EXPECT_EQ(blad.rfind("read error: ", 0), 0U) << blad;
-        EXPECT_EQ(suma, -1);
+        EXPECT_EQ(zlicz(we, 5000, suma, blad), Porazka::zleDane);
+        EXPECT_EQ(blad.rfind(p.blad, 0), 0U) << blad;
+        EXPECT_EQ(blad.substr(blad.size() - 4), "\"...") << blad;
+        // One block of the device, whatever the stream holds beyond it.
+        EXPECT_LE(bufor.wydane(), p.poczatek.size() + (std::size_t{1} << 20U));
     }
+}
+
+TEST(Zlicz, CountsLinesPastTheIntRange) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "2 GiB of line feeds take minutes here; the optimised build runs it";
+#endif
+    // 2^31 + 2 line feeds, then a bad token; the count must not wrap.
+    class Linie : public std::streambuf {
+      public:
+        Linie() : blok_(std::size_t{1} << 20U, '\n') {}
+
+      protected:
+        int_type underflow() override {
+            if (zostalo_ == 0) {
+                if (koniec_) {
+                    return traits_type::eof();
+                }
+                koniec_ = true;
+                setg(ogon_.data(), ogon_.data(), ogon_.data() + ogon_.size());
+                return traits_type::to_int_type(ogon_[0]);
+            }
+            const auto n = std::min(zostalo_, blok_.size());
+            zostalo_ -= n;
+            setg(blok_.data(), blok_.data(), blok_.data() + n);
+            return traits_type::to_int_type('\n');
+        }
+
+      private:
+        std::string blok_;
+        std::string ogon_ = "x";
+        std::size_t zostalo_ = (std::size_t{1} << 31U) + 2;
+        bool koniec_ = false;
+    } bufor;
+    std::istream we(&bufor);
+    int suma = -1;
+    std::string blad;
+    EXPECT_EQ(zlicz(we, 1, suma, blad), Porazka::zleDane);
+    EXPECT_EQ(blad, R"(number 1 (line 2147483651): not an integer: "x")");
 }
 
 } // namespace

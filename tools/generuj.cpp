@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <random>
 #include <string_view>
+#include <sysexits.h>
 
 namespace {
 
@@ -59,13 +60,13 @@ int main(int argc, char** argv) {
     std::uint32_t ile = 0;
     if (argc != 3 || !czytaj(argv[1], ziarno) || !czytaj(argv[2], ile)) {
         (void)std::fputs("usage: generuj SEED COUNT\n", stderr);
-        return 64; // EX_USAGE
+        return EX_USAGE;
     }
     std::mt19937 los(ziarno);
     for (std::uint32_t i = 0; i < ile; ++i) {
         if (std::printf("%u\n", static_cast<unsigned>(nastepna(los))) < 0) {
-            return 74; // EX_IOERR
+            return EX_IOERR;
         }
     }
-    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 74; // EX_IOERR
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : EX_IOERR;
 }
