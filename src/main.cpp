@@ -29,11 +29,9 @@ constexpr const char* sciezkaDanych = "../../rqo2021/Dane_PR2s/PR2s/dane.txt";
 constexpr const char* sciezkaWyniku = "wyniki4_2.txt";
 constexpr int ileLiczb = 5000;
 
-#ifndef _LIBCPP_VERSION
 // The data stream's own buffer, in static storage rather than on the stack,
 // and as large as the reader's blocks, so that one read fills one block.
 std::array<char, blokDomyslny> buforDanych;
-#endif
 
 std::string opisBledu(int kod) {
     return std::generic_category().message(kod != 0 ? kod : EIO);
@@ -115,14 +113,7 @@ int main() {
     (void)std::signal(SIGPIPE, SIG_IGN);
     (void)std::signal(SIGXFSZ, SIG_IGN);
 
-#ifdef _LIBCPP_VERSION
-    // This library fills a buffer by reading until it is full, which would
-    // make a pipe that stays open hold the run; unbuffered, it takes what
-    // each read delivers.
-    dane.rdbuf()->pubsetbuf(nullptr, 0);
-#else
     dane.rdbuf()->pubsetbuf(buforDanych.data(), buforDanych.size());
-#endif
     errno = 0;
     dane.open(sciezkaDanych, std::ios::in);
     if (!dane.is_open()) {

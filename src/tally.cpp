@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <istream>
-#include <memory>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -52,9 +52,8 @@ std::string cytat(std::string_view a, bool obciety) {
 // The data stream and the reader's place in the block last taken from it.
 struct Czytnik {
     std::istream& we;
-    std::size_t blok;
-    std::unique_ptr<char[]> bufor = std::make_unique_for_overwrite<char[]>(blok);
-    const char* p = bufor.get();
+    std::vector<char> bufor;
+    const char* p = bufor.data();
     const char* koniec = p;
     // Lines end at LF, CR LF or a lone CR; a CR just seen makes the LF after
     // it part of the same line end.
@@ -67,8 +66,8 @@ struct Czytnik {
 // the device delivers, so that a pipe never makes it wait for a full block.
 // False at the end of the data or on a read error.
 bool dobierz(Czytnik& cz) {
-    auto* const b = cz.bufor.get();
-    const auto ile = static_cast<std::streamsize>(cz.blok);
+    auto* const b = cz.bufor.data();
+    const auto ile = static_cast<std::streamsize>(cz.bufor.size());
     errno = 0;
     auto n = cz.we.readsome(b, ile);
     if (n == 0 && cz.we.good() && cz.we.peek() != std::istream::traits_type::eof()) {
@@ -222,7 +221,7 @@ Porazka czytajLiczbe(Czytnik& cz, int nr, int ile, int& liczba, std::string& bla
 } // namespace
 
 Porazka zlicz(std::istream& we, int ile, int& suma, std::string& blad, std::size_t blok) {
-    Czytnik cz{we, std::max<std::size_t>(blok, 1)};
+    Czytnik cz{we, std::vector<char>(std::max<std::size_t>(blok, 1))};
     int pdpnkt2 = 0;
     int pdpnkt2prawie = 0;
     for (int i = 0; i < ile; ++i) {

@@ -79,6 +79,9 @@ Przebieg uruchomProgram(std::vector<std::string> argv, const fs::path& katalog,
             chdir(katalog.c_str()) != 0) {
             _exit(125);
         }
+        close(we);
+        close(wy);
+        close(bl);
         if (wDziecku) {
             wDziecku();
         }
