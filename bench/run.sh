@@ -1,22 +1,36 @@
 #!/usr/bin/env bash
-# Measures one whole run of binpal against the floor program, by instruction
-# count under callgrind (repeatable on a busy machine, unlike wall time).
-# Fails if binpal costs more than twice the floor, or if 256 MiB of data after
-# the 5000th number changes its peak memory or its instruction count.
+# Measures one whole run of binpal, as the release preset builds it, against
+# two yardsticks:
+#   the floor  (bench/floor.cpp): a program of binpal's shape, the same two
+#              streams and 5000 formatted reads, no digit strings, no checks;
+#   the limit  (bench/limit.cpp): the least any program can do for the job,
+#              read(2), a pointer parse and a test on the bits, linked
+#              statically.
+# Instructions under callgrind decide (they repeat on a busy machine); wall
+# time is printed beside them, as the median of pairwise ratios.
+# Fails if binpal costs more than 2.0 times the floor or 5.0 times the limit,
+# if its count differs from the limit's, or if 256 MiB of data after the
+# 5000th number changes its peak memory or its instruction count.
 #
-#   bash bench/run.sh            (from the repository root; builds the bench preset)
+#   bash bench/run.sh            (from anywhere in a clone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-limit=2.0
+floor_limit=2.0
+limit_limit=5.0
+pairs=31
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
-bin=$PWD/build/bench
-work=$bin/bench-tree
+binpal=$PWD/build/release/binpal
+floor=$PWD/build/bench/bench/floor
+limit=$PWD/build/bench/bench/limit
+work=$PWD/build/bench/bench-tree
 rm -rf "$work"
 mkdir -p "$work/rqo2021/Dane_PR2s/PR2s" "$work/a/b"
 data=$work/rqo2021/Dane_PR2s/PR2s/dane.txt
-"$bin/generuj" 4 5000 >"$data"
+build/bench/generuj 4 5000 >"$data"
 cd "$work/a/b"
 
 # Instructions of one whole run of $1, process start and exit included.
@@ -30,44 +44,66 @@ peak_kib() {
     /usr/bin/time -f '%M' "$1" 2>&1 >/dev/null | tail -n 1
 }
 
-# Fastest of seven runs of $1, in microseconds.
-best_us() {
-    local best='' t0 t1 i
-    for i in 1 2 3 4 5 6 7; do
-        t0=$(date +%s%N)
-        "$1"
-        t1=$(date +%s%N)
-        t=$(((t1 - t0) / 1000))
-        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-    done
-    echo "$best"
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
 }
 
-"$bin/binpal"
-count=$(cat wyniki4_2.txt)
-ours=$(instructions "$bin/binpal")
-floor=$(instructions "$bin/bench/floor")
-ratio=$(awk -v a="$ours" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')
-echo "data: 5000 numbers from generuj 4 5000; count $count"
-printf '%-8s %12s instructions\n' binpal "$ours" floor "$floor"
-echo "ratio:   $ratio (limit $limit)"
+# Wall time of one run of $1, in microseconds, with no process of the
+# shell's own in the measurement.
+wall_us() {
+    local t0 t1
+    t0=$EPOCHREALTIME
+    "$1"
+    t1=$EPOCHREALTIME
+    echo $(((${t1/./} - ${t0/./})))
+}
 
-plain_peak=$(peak_kib "$bin/binpal")
-plain_us=$(best_us "$bin/binpal")
+"$limit"
+limit_count=$(cat wyniki4_2.txt)
+"$binpal"
+count=$(cat wyniki4_2.txt)
+ours=$(instructions "$binpal")
+floor_ir=$(instructions "$floor")
+limit_ir=$(instructions "$limit")
+to_floor=$(ratio "$ours" "$floor_ir")
+to_limit=$(ratio "$ours" "$limit_ir")
+echo "data: 5000 numbers from generuj 4 5000; count $count (limit program: $limit_count)"
+printf '%-8s %12s instructions\n' binpal "$ours" floor "$floor_ir" limit "$limit_ir"
+echo "binpal/floor: $to_floor (fails above $floor_limit)"
+echo "binpal/limit: $to_limit (fails above $limit_limit)"
+
+# Alternating runs, so that both programs meet the same machine load.
+ratios=()
+for ((i = 0; i < pairs; i++)); do
+    a=$(wall_us "$binpal")
+    b=$(wall_us "$limit")
+    ratios+=("$(ratio "$a" "$b")")
+done
+median=$(printf '%s\n' "${ratios[@]}" | sort -n | sed -n "$(((pairs + 1) / 2))p")
+echo "wall time binpal/limit: median $median of $pairs pairs (printed, not checked)"
+
+plain_peak=$(peak_kib "$binpal")
 # 256 MiB of further numbers that must never be read.
 head -c 268435456 < <(yes 1234567890) >>"$data"
-big_peak=$(peak_kib "$bin/binpal")
-big_us=$(best_us "$bin/binpal")
-big=$(instructions "$bin/binpal")
+big_peak=$(peak_kib "$binpal")
+big=$(instructions "$binpal")
 big_count=$(cat wyniki4_2.txt)
 rm -f "$data"
 echo "with 256 MiB after the 5000th number:"
-printf '  %-8s %8s KiB peak %8s us %12s instructions\n' plain "$plain_peak" "$plain_us" "$ours" \
-    +256MiB "$big_peak" "$big_us" "$big"
+printf '  %-8s %8s KiB peak %12s instructions\n' plain "$plain_peak" "$ours" \
+    +256MiB "$big_peak" "$big"
 
 status=0
-if awk -v r="$ratio" -v l="$limit" 'BEGIN { exit !(r > l) }'; then
-    echo "FAIL: binpal costs $ratio times the floor, above $limit"
+if awk -v r="$to_floor" -v l="$floor_limit" 'BEGIN { exit !(r > l) }'; then
+    echo "FAIL: binpal costs $to_floor times the floor, above $floor_limit"
+    status=1
+fi
+if awk -v r="$to_limit" -v l="$limit_limit" 'BEGIN { exit !(r > l) }'; then
+    echo "FAIL: binpal costs $to_limit times the limit, above $limit_limit"
+    status=1
+fi
+if [ "$count" != "$limit_count" ]; then
+    echo "FAIL: binpal counts $count, the limit program $limit_count"
     status=1
 fi
 if [ "$big_count" != "$count" ]; then

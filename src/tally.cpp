@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace {
 
@@ -52,8 +52,10 @@ std::string cytat(std::string_view a, bool obciety) {
 // The data stream and the reader's place in the block last taken from it.
 struct Czytnik {
     std::istream& we;
-    std::vector<char> bufor;
-    const char* p = bufor.data();
+    std::size_t blok;
+    // Not zeroed: only what the stream delivers is ever read.
+    std::unique_ptr<char[]> bufor{new char[blok]}; // NOLINT(cppcoreguidelines-owning-memory)
+    const char* p = bufor.get();
     const char* koniec = p;
     // Lines end at LF, CR LF or a lone CR; a CR just seen makes the LF after
     // it part of the same line end.
@@ -66,8 +68,8 @@ struct Czytnik {
 // the device delivers, so that a pipe never makes it wait for a full block.
 // False at the end of the data or on a read error.
 bool dobierz(Czytnik& cz) {
-    auto* const b = cz.bufor.data();
-    const auto ile = static_cast<std::streamsize>(cz.bufor.size());
+    auto* const b = cz.bufor.get();
+    const auto ile = static_cast<std::streamsize>(cz.blok);
     errno = 0;
     auto n = cz.we.readsome(b, ile);
     if (n == 0 && cz.we.good() && cz.we.peek() != std::istream::traits_type::eof()) {
@@ -120,21 +122,37 @@ struct Glowa {
     }
 };
 
+// The common case, with no refill and no record kept: a token of at most
+// ten digits, after an optional sign, that ends inside the block. False,
+// having consumed nothing, for anything else.
+bool wBloku(Czytnik& cz, int& liczba) {
+    const char* p = cz.p;
+    const bool ujemna = *p == '-';
+    p += ujemna || *p == '+' ? 1 : 0;
+    const char* const cyfra0 = p;
+    const char* const dokad = cz.koniec - p > 10 ? p + 10 : cz.koniec;
+    std::uint64_t v = 0;
+    for (; p != dokad && czyCyfra(*p); ++p) {
+        v = v * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (p == cyfra0 || p == cz.koniec || !czyBialy(*p) ||
+        v > (ujemna ? 2147483648U : 2147483647U)) {
+        return false;
+    }
+    const auto w = static_cast<std::int64_t>(v);
+    liczba = static_cast<int>(ujemna ? -w : w);
+    cz.p = p;
+    return true;
+}
+
 std::string bladOdczytu(int kod) {
     return "read error: " + std::generic_category().message(kod);
 }
 
-// Reads the `nr`-th number (from 1) of `ile` into `liczba`, leaving the reader
-// on the byte after it.
-Porazka czytajLiczbe(Czytnik& cz, int nr, int ile, int& liczba, std::string& blad) {
-    if (!pominBiale(cz)) {
-        if (cz.bladWe != 0) {
-            blad = bladOdczytu(cz.bladWe);
-            return Porazka::bladOdczytu;
-        }
-        blad = "too few numbers: " + std::to_string(nr - 1) + " of " + std::to_string(ile);
-        return Porazka::zleDane;
-    }
+// Reads the token under the reader as the `nr`-th number: any token, one
+// that goes on past the block or one that is refused. Kept out of line, so
+// that the common path stays small.
+[[gnu::noinline]] Porazka czytajToken(Czytnik& cz, int nr, int& liczba, std::string& blad) {
     const auto linia = cz.linia;
     const bool ujemna = *cz.p == '-';
     const std::uint64_t granica = ujemna ? 2147483648U : 2147483647U;
@@ -147,8 +165,8 @@ Porazka czytajLiczbe(Czytnik& cz, int nr, int ile, int& liczba, std::string& bla
         ++cz.p;
     }
 
-    // The common path: digits until white space. It leaves the loop early
-    // once the token is sure to be refused.
+    // Digits until white space, across blocks. It leaves the loop early once
+    // the token is sure to be refused.
     for (bool odrzucony = false; !odrzucony;) {
         const char* const cyfra0 = cz.p;
         for (; cz.p != cz.koniec && czyCyfra(*cz.p); ++cz.p) {
@@ -218,10 +236,24 @@ Porazka czytajLiczbe(Czytnik& cz, int nr, int ile, int& liczba, std::string& bla
     return Porazka::zleDane;
 }
 
+// Reads the `nr`-th number (from 1) of `ile` into `liczba`, leaving the reader
+// on the byte after it.
+Porazka czytajLiczbe(Czytnik& cz, int nr, int ile, int& liczba, std::string& blad) {
+    if (!pominBiale(cz)) {
+        if (cz.bladWe != 0) {
+            blad = bladOdczytu(cz.bladWe);
+            return Porazka::bladOdczytu;
+        }
+        blad = "too few numbers: " + std::to_string(nr - 1) + " of " + std::to_string(ile);
+        return Porazka::zleDane;
+    }
+    return wBloku(cz, liczba) ? Porazka::brak : czytajToken(cz, nr, liczba, blad);
+}
+
 } // namespace
 
 Porazka zlicz(std::istream& we, int ile, int& suma, std::string& blad, std::size_t blok) {
-    Czytnik cz{we, std::vector<char>(std::max<std::size_t>(blok, 1))};
+    Czytnik cz{we, std::max<std::size_t>(blok, 1)};
     int pdpnkt2 = 0;
     int pdpnkt2prawie = 0;
     for (int i = 0; i < ile; ++i) {

@@ -1,0 +1,66 @@
+// The limit: the least any program can do for this job, as a yardstick for
+// binpal. One read(2) after another into a static block, a pointer parse,
+// the test on the bits, one write(2). No streams, no heap, no checks beyond
+// what keeps it from running off its buffer; linked statically.
+
+#include <cstdint>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+char blok[1 << 16];
+
+// Trailing zero bits dropped, the rest reversed in five swaps and compared.
+bool czyPrawiePalindromBitowo(std::uint32_t x) {
+    if (x == 0) {
+        return true;
+    }
+    x >>= __builtin_ctz(x);
+    std::uint32_t r = x;
+    r = ((r >> 1U) & 0x55555555U) | ((r & 0x55555555U) << 1U);
+    r = ((r >> 2U) & 0x33333333U) | ((r & 0x33333333U) << 2U);
+    r = ((r >> 4U) & 0x0f0f0f0fU) | ((r & 0x0f0f0f0fU) << 4U);
+    r = ((r >> 8U) & 0x00ff00ffU) | ((r & 0x00ff00ffU) << 8U);
+    r = (r >> 16U) | (r << 16U);
+    return (r >> static_cast<unsigned>(__builtin_clz(x))) == x;
+}
+
+} // namespace
+
+int main() {
+    const int fd = open("../../rqo2021/Dane_PR2s/PR2s/dane.txt", O_RDONLY);
+    int ile = 0;
+    int suma = 0;
+    bool wLiczbie = false;
+    bool ujemna = false;
+    std::uint32_t v = 0;
+    for (ssize_t n = 0; ile < 5000 && (n = read(fd, blok, sizeof blok)) > 0;) {
+        for (const char* p = blok; p != blok + n && ile < 5000; ++p) {
+            const auto d = static_cast<unsigned>(*p - '0');
+            if (d <= 9) {
+                v = v * 10 + d;
+                wLiczbie = true;
+            } else if (*p == '-') {
+                ujemna = true;
+            } else if (*p != '+' && wLiczbie) {
+                suma += ujemna || czyPrawiePalindromBitowo(v) ? 1 : 0;
+                ++ile;
+                v = 0;
+                wLiczbie = ujemna = false;
+            }
+        }
+    }
+    if (wLiczbie && ile < 5000) {
+        suma += ujemna || czyPrawiePalindromBitowo(v) ? 1 : 0;
+    }
+    char tekst[12];
+    char* k = tekst + sizeof tekst;
+    do {
+        *--k = static_cast<char>('0' + suma % 10);
+        suma /= 10;
+    } while (suma != 0);
+    const int wy = open("wyniki4_2.txt", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    return write(wy, k, static_cast<std::size_t>(tekst + sizeof tekst - k)) > 0 ? 0 : 1;
+}
