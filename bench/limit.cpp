@@ -4,7 +4,6 @@
 // what keeps it from running off its buffer; linked statically.
 
 #include <cstdint>
-
 #include <fcntl.h>
 #include <unistd.h>
 

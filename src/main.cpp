@@ -119,7 +119,8 @@ std::size_t ileWolnych = 0;
 
 void* operator new(std::size_t n) {
     if (n <= malyBlok && ileWolnych > 0) {
-        return wolne[--ileWolnych];
+        void* const p = wolne[--ileWolnych];
+        return p;
     }
     // Every small request gets a whole small block, so that any may be reused.
     void* p = std::malloc(std::max(n, malyBlok)); // NOLINT(cppcoreguidelines-no-malloc)

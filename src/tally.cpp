@@ -185,8 +185,8 @@ std::string bladOdczytu(int kod) {
             if (czyBialy(*cz.p)) {
                 break;
             }
+            // A byte that no integer holds.
             obce = true;
-            odrzucony = true;
             ++cz.p;
             break;
         }

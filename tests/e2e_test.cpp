@@ -65,6 +65,7 @@ Przebieg uruchomProgram(std::vector<std::string> argv, const fs::path& katalog,
                         const std::function<void()>& wDziecku = {},
                         std::chrono::seconds limit = std::chrono::seconds(120)) {
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (auto& a : argv) {
         args.push_back(a.data());
     }
