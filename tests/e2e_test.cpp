@@ -464,8 +464,10 @@ TEST_F(E2e, AReadOnlyDirectoryWorksAsBefore) {
     EXPECT_EQ(obce(), std::vector<std::string>{});
 }
 
-// Writes `dane` into the FIFO `fifo` from a child process, then `wzor` over
-// and over, or, if it is empty, holds the pipe open without writing.
+// Writes `dane` into the FIFO `fifo` from a child process, in two halves a
+// moment apart (so that the reader finds the pipe empty in between), then
+// `wzor` over and over, or, if it is empty, holds the pipe open without
+// writing.
 pid_t pisarz(const fs::path& fifo, const std::string& dane, const std::string& wzor) {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -479,7 +481,9 @@ pid_t pisarz(const fs::path& fifo, const std::string& dane, const std::string& w
                 k += static_cast<std::size_t>(n);
             }
         };
-        pisz(dane);
+        pisz(dane.substr(0, dane.size() / 2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pisz(dane.substr(dane.size() / 2));
         for (;;) {
             if (wzor.empty()) {
                 pause();
@@ -542,6 +546,9 @@ TEST_F(E2e, StopsReadingOnceTheLastNumberIsIn) {
 }
 
 TEST_F(E2e, RunsOnASmallStack) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's own frames need more than 16 KiB of stack";
+#endif
     const auto d = zbuduj(losowe(5000, 13));
     zapiszPlik(dane_, d.tekst);
     // Without the wrapper: the limit is for binpal, not for valgrind.
