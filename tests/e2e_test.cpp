@@ -8,6 +8,7 @@
 #include "oracle.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -412,6 +413,32 @@ TEST_F(E2e, ReplacesAResultLinkInsteadOfFollowingIt) {
         EXPECT_FALSE(fs::exists(korzen_ / "missing"));
         EXPECT_EQ(obce(), std::vector<std::string>{});
     }
+}
+
+TEST_F(E2e, AReaderNeverSeesAHalfWrittenResult) {
+    const auto d = zbuduj(losowe(5000, 17));
+    zapiszPlik(dane_, d.tekst);
+    const std::string wczesniejszy = "an earlier result";
+    zapiszPlik(wynik(), wczesniejszy);
+    std::atomic<bool> dosc{false};
+    long odczyty = 0;
+    std::string zle;
+    std::thread czytelnik([&] {
+        while (!dosc) {
+            const auto t = czytajPlik(wynik());
+            if (t != wczesniejszy && t != std::to_string(d.suma)) {
+                zle = t.empty() ? "(empty)" : t;
+            }
+            ++odczyty;
+        }
+    });
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(uruchom({}, {}, false).kod, 0);
+    }
+    dosc = true;
+    czytelnik.join();
+    EXPECT_EQ(zle, "") << "of " << odczyty << " reads";
+    EXPECT_GT(odczyty, 50);
 }
 
 TEST_F(E2e, GivesTheResultThePermissionsItHad) {
