@@ -149,6 +149,15 @@ std::string bladOdczytu(int kod) {
     return "read error: " + std::generic_category().message(kod);
 }
 
+// Keeps what this block held of a token in its head and takes the next
+// block, where `od` then marks the token's going on. False when none comes.
+bool nastepnyBlok(Czytnik& cz, Glowa& glowa, const char*& od) {
+    glowa.dodaj(od, cz.p);
+    const bool jest = dobierz(cz);
+    od = cz.p;
+    return jest;
+}
+
 // Reads the token under the reader as the `nr`-th number: any token, one
 // that goes on past the block or one that is refused. Kept out of line, so
 // that the common path stays small.
@@ -190,10 +199,7 @@ std::string bladOdczytu(int kod) {
             ++cz.p;
             break;
         }
-        glowa.dodaj(od, cz.p);
-        const bool jest = dobierz(cz);
-        od = cz.p;
-        if (!jest) {
+        if (!nastepnyBlok(cz, glowa, od)) {
             break;
         }
     }
@@ -219,11 +225,8 @@ std::string bladOdczytu(int kod) {
         if (cz.p != cz.koniec || static_cast<std::size_t>(cz.p - od) >= zostalo) {
             break;
         }
-        glowa.dodaj(od, cz.p);
         // The verdict stands even if the device fails now.
-        const bool jest = dobierz(cz);
-        od = cz.p;
-        if (!jest) {
+        if (!nastepnyBlok(cz, glowa, od)) {
             break;
         }
     }
