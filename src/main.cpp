@@ -45,13 +45,24 @@ int zglos(const char* plik, const std::string& co, int kod) {
     return kod;
 }
 
+int nieUtworzono(int kod) {
+    return zglos(sciezkaWyniku, "cannot create: " + opisBledu(kod), EX_CANTCREAT);
+}
+
+// The permission bits that any new file gets: 0666 less the umask.
+mode_t trybNowego() {
+    const mode_t maska = umask(0);
+    umask(maska);
+    return 0666 & ~maska;
+}
+
 // Writes the count to `plik` through `wynik`, reporting a failure under the
 // result's own name.
 int wypisz(const char* plik, int suma) {
     errno = 0;
     wynik.open(plik, std::ios::out);
     if (!wynik.is_open()) {
-        return zglos(sciezkaWyniku, "cannot create: " + opisBledu(errno), EX_CANTCREAT);
+        return nieUtworzono(errno);
     }
     wynik << suma;
     errno = 0;
@@ -70,36 +81,26 @@ int zapisz(int suma) {
     std::error_code ec;
     const auto stary = fs::symlink_status(sciezkaWyniku, ec);
     if (fs::is_directory(stary)) {
-        return zglos(sciezkaWyniku, "cannot create: " + opisBledu(EISDIR), EX_CANTCREAT);
+        return nieUtworzono(EISDIR);
     }
+    const bool zwykly = fs::is_regular_file(stary);
     std::string nowy = "." + std::string(sciezkaWyniku) + ".XXXXXX";
     const int fd = mkstemp(nowy.data());
     if (fd < 0) {
-        const int kod = errno;
         // A directory that takes no new file may still hold a result that
         // may be written: that one is rewritten in place, as it always was.
-        if (fs::is_regular_file(stary)) {
-            return wypisz(sciezkaWyniku, suma);
-        }
-        return zglos(sciezkaWyniku, "cannot create: " + opisBledu(kod), EX_CANTCREAT);
+        return zwykly ? wypisz(sciezkaWyniku, suma) : nieUtworzono(errno);
     }
     // The bits of the file replaced, or those any new file would get.
-    mode_t tryb = 0;
-    if (fs::is_regular_file(stary)) {
-        tryb = static_cast<mode_t>(stary.permissions() & fs::perms::all);
-    } else {
-        const mode_t maska = umask(0);
-        umask(maska);
-        tryb = 0666 & ~maska;
-    }
-    const bool nadane = fchmod(fd, tryb) == 0;
-    const int kodNadania = errno;
+    const auto tryb =
+        zwykly ? static_cast<mode_t>(stary.permissions() & fs::perms::all) : trybNowego();
+    int kod = fchmod(fd, tryb) == 0 ? 0 : nieUtworzono(errno);
     close(fd);
-    int kod = nadane
-                  ? wypisz(nowy.c_str(), suma)
-                  : zglos(sciezkaWyniku, "cannot create: " + opisBledu(kodNadania), EX_CANTCREAT);
+    if (kod == 0) {
+        kod = wypisz(nowy.c_str(), suma);
+    }
     if (kod == 0 && std::rename(nowy.c_str(), sciezkaWyniku) != 0) {
-        kod = zglos(sciezkaWyniku, "cannot create: " + opisBledu(errno), EX_CANTCREAT);
+        kod = nieUtworzono(errno);
     }
     if (kod != 0) {
         (void)std::remove(nowy.c_str());

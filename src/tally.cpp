@@ -122,6 +122,17 @@ struct Glowa {
     }
 };
 
+// The largest magnitude an int takes with that sign.
+constexpr std::uint64_t granica(bool ujemna) {
+    return ujemna ? 2147483648U : 2147483647U;
+}
+
+// The int of that magnitude and sign, which granica admits.
+constexpr int zeZnakiem(std::uint64_t wartosc, bool ujemna) {
+    const auto v = static_cast<std::int64_t>(wartosc);
+    return static_cast<int>(ujemna ? -v : v);
+}
+
 // The common case, with no refill and no record kept: a token of at most
 // ten digits, after an optional sign, that ends inside the block. False,
 // having consumed nothing, for anything else.
@@ -135,12 +146,10 @@ bool wBloku(Czytnik& cz, int& liczba) {
     for (; p != dokad && czyCyfra(*p); ++p) {
         v = v * 10 + static_cast<unsigned>(*p - '0');
     }
-    if (p == cyfra0 || p == cz.koniec || !czyBialy(*p) ||
-        v > (ujemna ? 2147483648U : 2147483647U)) {
+    if (p == cyfra0 || p == cz.koniec || !czyBialy(*p) || v > granica(ujemna)) {
         return false;
     }
-    const auto w = static_cast<std::int64_t>(v);
-    liczba = static_cast<int>(ujemna ? -w : w);
+    liczba = zeZnakiem(v, ujemna);
     cz.p = p;
     return true;
 }
@@ -164,7 +173,7 @@ bool nastepnyBlok(Czytnik& cz, Glowa& glowa, const char*& od) {
 [[gnu::noinline]] Porazka czytajToken(Czytnik& cz, int nr, int& liczba, std::string& blad) {
     const auto linia = cz.linia;
     const bool ujemna = *cz.p == '-';
-    const std::uint64_t granica = ujemna ? 2147483648U : 2147483647U;
+    const auto najwiecej = granica(ujemna);
     std::uint64_t wartosc = 0;
     bool cyfry = false;
     bool obce = false;
@@ -174,29 +183,21 @@ bool nastepnyBlok(Czytnik& cz, Glowa& glowa, const char*& od) {
         ++cz.p;
     }
 
-    // Digits until white space, across blocks. It leaves the loop early once
-    // the token is sure to be refused.
-    for (bool odrzucony = false; !odrzucony;) {
+    // Digits until white space, across blocks. It stops at the first digit
+    // past the range, or the first byte that no integer holds: either makes
+    // the token sure to be refused.
+    for (;;) {
         const char* const cyfra0 = cz.p;
-        for (; cz.p != cz.koniec && czyCyfra(*cz.p); ++cz.p) {
+        for (; cz.p != cz.koniec && czyCyfra(*cz.p) && wartosc <= najwiecej; ++cz.p) {
             wartosc = wartosc * 10 + static_cast<unsigned>(*cz.p - '0');
-            if (wartosc > granica) {
-                odrzucony = true;
-                ++cz.p;
-                break;
-            }
         }
         cyfry = cyfry || cz.p != cyfra0;
-        if (odrzucony) {
+        if (wartosc > najwiecej) {
             break;
         }
         if (cz.p != cz.koniec) {
-            if (czyBialy(*cz.p)) {
-                break;
-            }
-            // A byte that no integer holds.
-            obce = true;
-            ++cz.p;
+            obce = !czyBialy(*cz.p);
+            cz.p += obce ? 1 : 0;
             break;
         }
         if (!nastepnyBlok(cz, glowa, od)) {
@@ -207,9 +208,8 @@ bool nastepnyBlok(Czytnik& cz, Glowa& glowa, const char*& od) {
         blad = bladOdczytu(cz.bladWe);
         return Porazka::bladOdczytu;
     }
-    if (cyfry && !obce && wartosc <= granica) {
-        const auto v = static_cast<std::int64_t>(wartosc);
-        liczba = static_cast<int>(ujemna ? -v : v);
+    if (cyfry && !obce && wartosc <= najwiecej) {
+        liczba = zeZnakiem(wartosc, ujemna);
         return Porazka::brak;
     }
 

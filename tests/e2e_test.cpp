@@ -122,8 +122,8 @@ std::string binpal() {
 
 std::vector<std::string> owijka() {
     std::vector<std::string> v;
-    std::istringstream s(std::getenv("BINPAL_WRAPPER") != nullptr ? std::getenv("BINPAL_WRAPPER")
-                                                                  : "");
+    const char* w = std::getenv("BINPAL_WRAPPER");
+    std::istringstream s(w != nullptr ? w : "");
     for (std::string slowo; s >> slowo;) {
         v.push_back(slowo);
     }
@@ -169,7 +169,7 @@ class E2e : public ::testing::Test {
         std::vector<std::string> v;
         for (const auto& w : fs::directory_iterator(katalog_)) {
             const auto n = w.path().filename().string();
-            if (n != "wyniki4_2.txt" && n != "rqo2021") {
+            if (n != "wyniki4_2.txt") {
                 v.push_back(n);
             }
         }
