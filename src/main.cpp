@@ -2,6 +2,7 @@
 // almost-palindrome, and writes that count to the result file.
 
 #include "tally.h"
+#include "zapis.h"
 
 #include <algorithm>
 #include <array>
@@ -13,15 +14,14 @@
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <sys/stat.h>
 #include <sysexits.h>
 #include <system_error>
-#include <unistd.h>
 
-// The two streams live for the whole run; a default construction that throws
-// is an out-of-memory start-up, which no handler here could mend.
-std::fstream dane;  // NOLINT(cert-err58-cpp)
-std::fstream wynik; // NOLINT(cert-err58-cpp)
+// The data stream lives for the whole run; a default construction that
+// throws is an out-of-memory start-up, which no handler here could mend. The
+// count goes out through the descriptor that created its file (zapis.h),
+// never through a stream opened on a name.
+std::fstream dane; // NOLINT(cert-err58-cpp)
 
 namespace {
 
@@ -45,67 +45,21 @@ int zglos(const char* plik, const std::string& co, int kod) {
     return kod;
 }
 
-int nieUtworzono(int kod) {
-    return zglos(sciezkaWyniku, "cannot create: " + opisBledu(kod), EX_CANTCREAT);
-}
-
-// The permission bits that any new file gets: 0666 less the umask.
-mode_t trybNowego() {
-    const mode_t maska = umask(0);
-    umask(maska);
-    return 0666 & ~maska;
-}
-
-// Writes the count to `plik` through `wynik`, reporting a failure under the
-// result's own name.
-int wypisz(const char* plik, int suma) {
-    errno = 0;
-    wynik.open(plik, std::ios::out);
-    if (!wynik.is_open()) {
-        return nieUtworzono(errno);
-    }
-    wynik << suma;
-    errno = 0;
-    // Closing flushes: a full disk or a file-size limit shows up only here.
-    wynik.close();
-    if (wynik.fail()) {
-        return zglos(sciezkaWyniku, "write error: " + opisBledu(errno), EX_IOERR);
-    }
-    return 0;
-}
-
-// Replaces the result with a new file holding `suma`, written beside it and
-// renamed over it, so that a reader or a failed run never sees it half made.
-// A symbolic link there is replaced, never followed.
+// Replaces the result with a file holding `suma`; see zapis.h for what a
+// reader and a failed or interrupted run can count on.
 int zapisz(int suma) {
-    std::error_code ec;
-    const auto stary = fs::symlink_status(sciezkaWyniku, ec);
-    if (fs::is_directory(stary)) {
-        return nieUtworzono(EISDIR);
+    std::string powod;
+    switch (zapiszWynik(sciezkaWyniku, std::to_string(suma), powod)) {
+    case BladZapisu::brak:
+        return 0;
+    case BladZapisu::utworzenie:
+        return zglos(sciezkaWyniku, "cannot create: " + powod, EX_CANTCREAT);
+    case BladZapisu::zapis:
+        return zglos(sciezkaWyniku, "write error: " + powod, EX_IOERR);
+    case BladZapisu::zastapienie:
+        return zglos(sciezkaWyniku, "cannot replace: " + powod, EX_CANTCREAT);
     }
-    const bool zwykly = fs::is_regular_file(stary);
-    std::string nowy = "." + std::string(sciezkaWyniku) + ".XXXXXX";
-    const int fd = mkstemp(nowy.data());
-    if (fd < 0) {
-        // A directory that takes no new file may still hold a result that
-        // may be written: that one is rewritten in place, as it always was.
-        return zwykly ? wypisz(sciezkaWyniku, suma) : nieUtworzono(errno);
-    }
-    // The bits of the file replaced, or those any new file would get.
-    const auto tryb =
-        zwykly ? static_cast<mode_t>(stary.permissions() & fs::perms::all) : trybNowego();
-    int kod = fchmod(fd, tryb) == 0 ? 0 : nieUtworzono(errno);
-    close(fd);
-    if (kod == 0) {
-        kod = wypisz(nowy.c_str(), suma);
-    }
-    if (kod == 0 && std::rename(nowy.c_str(), sciezkaWyniku) != 0) {
-        kod = nieUtworzono(errno);
-    }
-    if (kod != 0) {
-        (void)std::remove(nowy.c_str());
-    }
-    return kod;
+    return EX_SOFTWARE;
 }
 
 // Heap blocks for the digit strings. Every string longer than the short-

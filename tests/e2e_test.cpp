@@ -159,6 +159,32 @@ class E2e : public ::testing::Test {
         return uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wDziecku, limit);
     }
 
+    // Runs binpal under a file-size limit of 0. The limit would stop a
+    // message to a file too, so its errors come back through a pipe; and it
+    // runs without the wrapper, whose own files would meet the limit first.
+    Przebieg uruchomZLimitemRozmiaru() {
+        int rura[2];
+        if (pipe(rura) != 0) {
+            ADD_FAILURE() << "pipe: " << std::strerror(errno);
+            return {};
+        }
+        auto r = uruchom(
+            {},
+            [&rura] {
+                dup2(rura[1], 2);
+                const rlimit l{0, 0};
+                setrlimit(RLIMIT_FSIZE, &l);
+            },
+            false);
+        close(rura[1]);
+        char b[256];
+        for (ssize_t n = 0; (n = read(rura[0], b, sizeof b)) > 0;) {
+            r.bledy.append(b, static_cast<std::size_t>(n));
+        }
+        close(rura[0]);
+        return r;
+    }
+
     fs::path wynik() const {
         return katalog_ / "wyniki4_2.txt";
     }
@@ -368,30 +394,12 @@ TEST_F(E2e, ReportsAResultThatCannotBeWritten) {
     EXPECT_EQ(obce(), std::vector<std::string>{});
     fs::remove(wynik());
 
-    // The count is small, so a file-size limit shows only when it is flushed.
-    // The limit would stop a message to a file too, so errors go to a pipe.
+    // The count is small, so a file-size limit shows only when it is written.
     const std::string wczesniejszy = "earlier result";
     zapiszPlik(wynik(), wczesniejszy);
-    int rura[2];
-    ASSERT_EQ(pipe(rura), 0);
-    // Without the wrapper: valgrind's own files would meet the limit first.
-    r = uruchom(
-        {},
-        [&rura] {
-            dup2(rura[1], 2);
-            const rlimit l{0, 0};
-            setrlimit(RLIMIT_FSIZE, &l);
-        },
-        false);
-    close(rura[1]);
-    std::string bledy;
-    char b[256];
-    for (ssize_t n = 0; (n = read(rura[0], b, sizeof b)) > 0;) {
-        bledy.append(b, static_cast<std::size_t>(n));
-    }
-    close(rura[0]);
+    r = uruchomZLimitemRozmiaru();
     EXPECT_EQ(r.kod, 74);
-    EXPECT_EQ(bledy, "binpal: wyniki4_2.txt: write error: File too large\n");
+    EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: write error: File too large\n");
     EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
     EXPECT_EQ(obce(), std::vector<std::string>{});
 }
@@ -452,6 +460,13 @@ TEST_F(E2e, GivesTheResultThePermissionsItHad) {
     EXPECT_EQ(r.kod, 0) << r.bledy;
     EXPECT_EQ(tryb(), perms::owner_read | perms::owner_write | perms::others_read);
 
+    // Set-user-ID and set-group-ID bits are not carried over; the rest are.
+    fs::permissions(wynik(), perms::set_uid | perms::set_gid | perms::sticky_bit |
+                                 perms::owner_all | perms::group_read);
+    r = uruchom();
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(fs::status(wynik()).permissions(), perms::owner_all | perms::group_read);
+
     // A new result gets what any new file gets: 0666 less the umask.
     for (const auto& [maska, oczekiwane] :
          {std::pair{mode_t{027}, perms::owner_read | perms::owner_write | perms::group_read},
@@ -465,29 +480,199 @@ TEST_F(E2e, GivesTheResultThePermissionsItHad) {
     }
 }
 
-TEST_F(E2e, AReadOnlyDirectoryWorksAsBefore) {
+TEST_F(E2e, ADirectoryThatTakesNoNewFileKeepsTheResult) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root writes into any directory";
     }
-    const auto d = zbuduj(losowe(5000, 16));
-    zapiszPlik(dane_, d.tekst);
+    zapiszPlik(dane_, zbuduj(losowe(5000, 16)).tekst);
+    const std::string wczesniejszy = "an earlier, longer result";
     const auto tylkoOdczyt = fs::perms::owner_read | fs::perms::owner_exec;
+    const std::string odmowa = "binpal: wyniki4_2.txt: cannot create: Permission denied\n";
+    const auto przebieg = [&](bool limit) { return limit ? uruchomZLimitemRozmiaru() : uruchom(); };
+    for (const bool limit : {false, true}) {
+        SCOPED_TRACE(limit ? "with a file-size limit of 0" : "without a limit");
+        // The result may be written, but it is never rewritten in place.
+        fs::permissions(katalog_, fs::perms::owner_all);
+        zapiszPlik(wynik(), wczesniejszy);
+        fs::permissions(katalog_, tylkoOdczyt);
+        auto r = przebieg(limit);
+        EXPECT_EQ(r.kod, 73);
+        EXPECT_EQ(r.bledy, odmowa);
+        EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
+        EXPECT_EQ(obce(), std::vector<std::string>{});
 
-    // A result that may be written is rewritten in place.
-    zapiszPlik(wynik(), "an earlier, longer result");
-    fs::permissions(katalog_, tylkoOdczyt);
+        // With no result there, none is made.
+        fs::permissions(katalog_, fs::perms::owner_all);
+        fs::remove(wynik());
+        fs::permissions(katalog_, tylkoOdczyt);
+        r = przebieg(limit);
+        EXPECT_EQ(r.kod, 73);
+        EXPECT_EQ(r.bledy, odmowa);
+        EXPECT_FALSE(fs::exists(wynik()));
+        EXPECT_EQ(obce(), std::vector<std::string>{});
+    }
+}
+
+// The count is written through the descriptor, so even a umask that leaves
+// the new file no bits at all does not stop it.
+TEST_F(E2e, AnyUmaskGivesAResult) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root opens any file, whatever its bits";
+    }
+    const auto d = zbuduj(losowe(5000, 19));
+    zapiszPlik(dane_, d.tekst);
+    for (const auto& [maska, tryb] :
+         {std::pair{mode_t{0222}, mode_t{0444}}, std::pair{mode_t{0277}, mode_t{0400}},
+          std::pair{mode_t{0777}, mode_t{0000}}}) {
+        SCOPED_TRACE("umask " + std::to_string(maska));
+        fs::permissions(katalog_, fs::perms::owner_all);
+        std::error_code ec;
+        fs::remove(wynik(), ec);
+        const auto r = uruchom({}, [m = maska] { umask(m); });
+        EXPECT_EQ(r.kod, 0) << r.bledy;
+        struct stat st {};
+        ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, tryb);
+        fs::permissions(wynik(), fs::perms::owner_read);
+        EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+        EXPECT_EQ(obce(), std::vector<std::string>{});
+    }
+}
+
+// Root replacing another user's result gives it back to that user; what
+// another user planted at the path (a link, a FIFO) hands nothing over.
+TEST_F(E2e, RootKeepsTheOwnerAndGroupOfARegularResult) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file away";
+    }
+    const uid_t kto = 65534; // nobody
+    const gid_t grupa = 65534;
+    const auto d = zbuduj(losowe(5000, 20));
+    zapiszPlik(dane_, d.tekst);
+    struct stat st {};
+
+    zapiszPlik(wynik(), "theirs");
+    ASSERT_EQ(chown(wynik().c_str(), kto, grupa), 0);
+    ASSERT_EQ(chmod(wynik().c_str(), 0640), 0);
     auto r = uruchom();
     EXPECT_EQ(r.kod, 0) << r.bledy;
+    ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kto);
+    EXPECT_EQ(st.st_gid, grupa);
+    EXPECT_EQ(st.st_mode & 07777, 0640U);
     EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
 
-    // With no result there, none can be made.
-    fs::permissions(katalog_, fs::perms::owner_all);
-    fs::remove(wynik());
-    fs::permissions(katalog_, tylkoOdczyt);
-    r = uruchom();
-    EXPECT_EQ(r.kod, 73);
-    EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot create: Permission denied\n");
-    EXPECT_FALSE(fs::exists(wynik()));
+    const auto cel = korzen_ / "target";
+    zapiszPlik(cel, "not to be touched");
+    ASSERT_EQ(chmod(cel.c_str(), 0666), 0);
+    const std::function<void()> podloz[] = {
+        [&] { fs::create_symlink(cel, wynik()); },
+        [&] { ASSERT_EQ(mkfifo(wynik().c_str(), 0666), 0); },
+    };
+    for (const auto& p : podloz) {
+        fs::remove(wynik());
+        p();
+        ASSERT_EQ(lchown(wynik().c_str(), kto, grupa), 0);
+        r = uruchom({}, [] { umask(022); });
+        EXPECT_EQ(r.kod, 0) << r.bledy;
+        ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_uid, 0U);
+        EXPECT_EQ(st.st_gid, 0U);
+        EXPECT_EQ(st.st_mode & 07777, 0644U);
+        EXPECT_EQ(czytajPlik(cel), "not to be touched");
+        EXPECT_EQ(obce(), std::vector<std::string>{});
+    }
+}
+
+// The full path of `nazwa` on the PATH, or an empty path.
+fs::path naSciezce(const std::string& nazwa) {
+    const char* path = std::getenv("PATH");
+    std::istringstream s(path != nullptr ? path : "");
+    for (std::string katalog; std::getline(s, katalog, ':');) {
+        const auto p = fs::path(katalog) / nazwa;
+        if (!katalog.empty() && access(p.c_str(), X_OK) == 0) {
+            return p;
+        }
+    }
+    return {};
+}
+
+// A signal that comes while the result is being replaced ends the run as it
+// would have, once the temporary file is gone or renamed: strace delivers
+// each of them at each system call from the temporary file's creation to
+// the rename, and one more.
+TEST_F(E2e, ASignalDuringTheWriteLeavesNoTemporaryFile) {
+    const auto strace = naSciezce("strace");
+    if (strace.empty()) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    const auto d = zbuduj(losowe(5000, 18));
+    zapiszPlik(dane_, d.tekst);
+    const std::string wczesniejszy = "an earlier result";
+    const auto slad = korzen_ / "trace";
+    const auto podStrace = [&](const std::vector<std::string>& opcje) {
+        std::vector<std::string> argv = {strace.string(), "-o", slad.string()};
+        argv.insert(argv.end(), opcje.begin(), opcje.end());
+        argv.push_back(binpal());
+        return uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err");
+    };
+
+    // The system calls of a whole run, by name, in order.
+    zapiszPlik(wynik(), wczesniejszy);
+    ASSERT_EQ(podStrace({}).kod, 0);
+    std::vector<std::string> wywolania;
+    std::size_t utworzenie = 0;
+    std::size_t zamiana = 0;
+    std::istringstream log(czytajPlik(slad));
+    for (std::string l; std::getline(log, l);) {
+        if (l.starts_with("---") || l.starts_with("+++")) {
+            continue;
+        }
+        wywolania.push_back(l.substr(0, l.find('(')));
+        if (utworzenie == 0 && l.find(".wyniki4_2.txt.") != std::string::npos) {
+            utworzenie = wywolania.size();
+        }
+        if (l.starts_with("rename")) {
+            zamiana = wywolania.size();
+        }
+    }
+    ASSERT_GT(utworzenie, 0U) << "no temporary file in the trace";
+    ASSERT_GT(zamiana, utworzenie) << "no rename in the trace";
+
+    for (const int sygnal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (std::size_t k = utworzenie; k <= zamiana + 1 && k <= wywolania.size(); ++k) {
+            // strace counts the calls of each name on its own.
+            const auto ktore =
+                std::count(wywolania.begin(), wywolania.begin() + static_cast<std::ptrdiff_t>(k),
+                           wywolania[k - 1]);
+            SCOPED_TRACE("signal "s + strsignal(sygnal) + " at call " + std::to_string(k) + ", " +
+                         wywolania[k - 1]);
+            zapiszPlik(wynik(), wczesniejszy);
+            const auto r = podStrace({"-e", "inject=" + wywolania[k - 1] +
+                                                ":signal=" + std::to_string(sygnal) +
+                                                ":when=" + std::to_string(ktore)});
+            EXPECT_EQ(r.kod, 128 + sygnal) << r.bledy;
+            EXPECT_EQ(obce(), std::vector<std::string>{});
+            const auto teraz = czytajPlik(wynik());
+            EXPECT_TRUE(teraz == wczesniejszy || teraz == std::to_string(d.suma)) << teraz;
+            if (k > zamiana) {
+                EXPECT_EQ(teraz, std::to_string(d.suma));
+            }
+            for (const auto& n : obce()) {
+                fs::remove(katalog_ / n);
+            }
+        }
+    }
+
+    // A signal ignored when binpal starts stays ignored.
+    zapiszPlik(wynik(), wczesniejszy);
+    const auto r = uruchomProgram({strace.string(), "-o", slad.string(), "-e",
+                                   "inject=rename:signal=SIGHUP:when=1", binpal()},
+                                  katalog_, korzen_ / "out", korzen_ / "err",
+                                  [] { (void)std::signal(SIGHUP, SIG_IGN); });
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
     EXPECT_EQ(obce(), std::vector<std::string>{});
 }
 

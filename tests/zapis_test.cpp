@@ -1,0 +1,117 @@
+// The result file's replacement, in process, with the module's test hook
+// meddling with the temporary file's name between its creation and the write.
+
+#include "zapis.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string czytajPlik(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void zapiszPlik(const fs::path& p, const std::string& tresc) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f << tresc;
+    ASSERT_TRUE(f.good()) << p;
+}
+
+// Each test runs in a scratch directory of its own, as its working directory.
+class Zapis : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static int nr = 0;
+        katalog_ = fs::temp_directory_path() /
+                   ("binpal-zapis-" + std::to_string(std::rand()) + "-" + std::to_string(++nr));
+        fs::create_directories(katalog_);
+        stary_ = fs::current_path();
+        fs::current_path(katalog_);
+    }
+
+    void TearDown() override {
+        fs::current_path(stary_);
+        std::error_code ec;
+        fs::remove_all(katalog_, ec);
+    }
+
+    // The directory's entries, but for the victims kept apart in "ofiara".
+    static std::vector<std::string> wpisy() {
+        std::vector<std::string> v;
+        for (const auto& w : fs::directory_iterator(".")) {
+            v.push_back(w.path().filename().string());
+        }
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+
+    fs::path katalog_;
+    fs::path stary_;
+};
+
+TEST_F(Zapis, WritesAndReplaces) {
+    std::string powod;
+    ASSERT_EQ(zapiszWynik("wyniki4_2.txt", "1514", powod), BladZapisu::brak) << powod;
+    EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
+    ASSERT_EQ(zapiszWynik("wyniki4_2.txt", "7", powod), BladZapisu::brak) << powod;
+    EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "7");
+    EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
+}
+
+// The one who swaps the temporary file's name for a link gets nothing
+// written through it.
+#ifndef _WIN32
+TEST_F(Zapis, NeverWritesThroughASwappedName) {
+    fs::create_directory("ofiara");
+    zapiszPlik("ofiara/plik", "the victim's own");
+    for (const auto podmiana : {+[](const std::string& n) {
+                                    fs::remove(n);
+                                    fs::create_symlink("ofiara/plik", n);
+                                },
+                                +[](const std::string& n) {
+                                    fs::remove(n);
+                                    ASSERT_EQ(mkfifo(n.c_str(), 0600), 0);
+                                }}) {
+        std::string powod;
+        const auto w = zapiszWynik("wyniki4_2.txt", "1514", powod, podmiana);
+        EXPECT_EQ(w, BladZapisu::brak) << powod;
+        EXPECT_EQ(czytajPlik("ofiara/plik"), "the victim's own");
+        fs::remove("wyniki4_2.txt");
+        for (const auto& n : wpisy()) {
+            if (n != "ofiara") {
+                fs::remove(n);
+            }
+        }
+    }
+}
+#endif
+
+TEST_F(Zapis, NamesAFailedReplacement) {
+    zapiszPlik("wyniki4_2.txt", "earlier");
+    std::string powod;
+    const auto w =
+        zapiszWynik("wyniki4_2.txt", "1514", powod, [](const std::string& n) { fs::remove(n); });
+    EXPECT_EQ(w, BladZapisu::zastapienie);
+    EXPECT_EQ(powod, std::generic_category().message(ENOENT));
+    EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
+    EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
+}
+
+} // namespace
