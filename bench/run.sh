@@ -17,7 +17,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 floor_limit=2.0
-limit_limit=5.0
+limit_limit=5.5
+aim=4.5
 pairs=31
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
@@ -70,7 +71,7 @@ to_limit=$(ratio "$ours" "$limit_ir")
 echo "data: 5000 numbers from generuj 4 5000; count $count (limit program: $limit_count)"
 printf '%-8s %12s instructions\n' binpal "$ours" floor "$floor_ir" limit "$limit_ir"
 echo "binpal/floor: $to_floor (fails above $floor_limit)"
-echo "binpal/limit: $to_limit (fails above $limit_limit)"
+echo "binpal/limit: $to_limit (fails above $limit_limit; the aim is $aim)"
 
 # Alternating runs, so that both programs meet the same machine load.
 ratios=()

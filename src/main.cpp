@@ -4,7 +4,6 @@
 #include "tally.h"
 #include "zapis.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -13,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 #include <sysexits.h>
 #include <system_error>
@@ -62,43 +62,17 @@ int zapisz(int suma) {
     return EX_SOFTWARE;
 }
 
-// Heap blocks for the digit strings. Every string longer than the short-
-// string buffer asks for the same small block, and the run frees each before
-// it makes the next, so a few freed blocks kept for reuse spare a malloc and
-// a free for each: more than the rest of making a string costs.
-constexpr std::size_t malyBlok = 32;
-std::array<void*, 4> wolne{};
-std::size_t ileWolnych = 0;
+// Out of memory is reported like any other failure, rather than as an
+// exception that nothing here would catch.
+[[noreturn]] void brakPamieci() {
+    (void)std::fputs("binpal: out of memory\n", stderr);
+    std::_Exit(EX_OSERR);
+}
 
 } // namespace
 
-void* operator new(std::size_t n) {
-    if (n <= malyBlok && ileWolnych > 0) {
-        void* const p = wolne[--ileWolnych];
-        return p;
-    }
-    // Every small request gets a whole small block, so that any may be reused.
-    void* p = std::malloc(std::max(n, malyBlok)); // NOLINT(cppcoreguidelines-no-malloc)
-    if (p == nullptr) {
-        (void)std::fputs("binpal: out of memory\n", stderr);
-        std::_Exit(EX_OSERR);
-    }
-    return p;
-}
-
-void operator delete(void* p) noexcept {
-    std::free(p); // NOLINT(cppcoreguidelines-no-malloc)
-}
-
-void operator delete(void* p, std::size_t n) noexcept {
-    if (p != nullptr && n <= malyBlok && ileWolnych < wolne.size()) {
-        wolne[ileWolnych++] = p;
-        return;
-    }
-    std::free(p); // NOLINT(cppcoreguidelines-no-malloc)
-}
-
 int main() {
+    std::set_new_handler(brakPamieci);
     // A closed standard error or a file-size limit is then a failed write,
     // reported by status, instead of a signal that kills the run.
     (void)std::signal(SIGPIPE, SIG_IGN);

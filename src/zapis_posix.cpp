@@ -47,9 +47,9 @@ bool przejmij(int fd, const struct stat& stary, bool zwykly) {
     if (!zwykly) {
         return fchmod(fd, trybNowego()) == 0;
     }
-    if (fchown(fd, stary.st_uid, stary.st_gid) != 0) {
-        (void)fchown(fd, static_cast<uid_t>(-1), stary.st_gid);
-    }
+    const bool dany = fchown(fd, stary.st_uid, stary.st_gid) == 0 ||
+                      fchown(fd, static_cast<uid_t>(-1), stary.st_gid) == 0;
+    (void)dany;
     return fchmod(fd, stary.st_mode & 0777) == 0;
 }
 

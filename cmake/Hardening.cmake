@@ -1,0 +1,77 @@
+# The hardening that Debian gives every binary (dpkg-buildflags with
+# hardening=+all), plus stack-clash protection. Each flag is
+# used only where this compiler and linker take it; a status line names any
+# that is left out. Sets up the interface library binpal_hardening and, for a
+# static link, BINPAL_STATIC_LINK.
+
+include(CheckCXXCompilerFlag)
+include(CheckCXXSourceCompiles)
+include(CheckLinkerFlag)
+include(CheckPIESupported)
+
+add_library(binpal_hardening INTERFACE)
+
+function(binpal_left_out what)
+  message(STATUS "Hardening: ${what} does not work with this toolchain; left out")
+endfunction()
+
+foreach(flag -fstack-protector-strong -fstack-clash-protection)
+  string(MAKE_C_IDENTIFIER "BINPAL_HAS${flag}" var)
+  check_cxx_compiler_flag(${flag} ${var})
+  if(${var})
+    target_compile_options(binpal_hardening INTERFACE ${flag})
+  else()
+    binpal_left_out(${flag})
+  endif()
+endforeach()
+
+# Fortified library calls need the optimiser, and would only get in the way
+# of the sanitizers' own checks. A toolchain that sets its own level is
+# brought to Debian's.
+if(NOT BINPAL_SANITIZE)
+  set(CMAKE_REQUIRED_FLAGS "-O2 -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2")
+  check_cxx_source_compiles([[
+    #include <cstring>
+    int main(int argc, char** argv) {
+        char b[8];
+        std::memcpy(b, argv[0], static_cast<unsigned>(argc) % sizeof b);
+        return b[0];
+    }]] BINPAL_HAS_FORTIFY)
+  unset(CMAKE_REQUIRED_FLAGS)
+  if(BINPAL_HAS_FORTIFY)
+    target_compile_options(binpal_hardening INTERFACE
+                           $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
+  else()
+    binpal_left_out(-D_FORTIFY_SOURCE=2)
+  endif()
+endif()
+
+check_pie_supported(OUTPUT_VARIABLE pie_why LANGUAGES CXX)
+if(CMAKE_CXX_LINK_PIE_SUPPORTED)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+else()
+  binpal_left_out("a position-independent executable")
+endif()
+
+foreach(flag relro now noexecstack)
+  string(MAKE_C_IDENTIFIER "BINPAL_HAS_Z_${flag}" var)
+  check_linker_flag(CXX "LINKER:-z,${flag}" ${var})
+  if(${var})
+    target_link_options(binpal_hardening INTERFACE "LINKER:-z,${flag}")
+  else()
+    binpal_left_out("-z ${flag}")
+  endif()
+endforeach()
+
+# A static link keeps the address-space randomisation where -static-pie works.
+if(CMAKE_CXX_LINK_PIE_SUPPORTED)
+  check_linker_flag(CXX -static-pie BINPAL_HAS_STATIC_PIE)
+endif()
+if(BINPAL_HAS_STATIC_PIE)
+  set(BINPAL_STATIC_LINK -static-pie)
+else()
+  set(BINPAL_STATIC_LINK -static)
+  if(BINPAL_STATIC)
+    binpal_left_out("-static-pie (the static binary is not position-independent)")
+  endif()
+endif()
