@@ -1,6 +1,7 @@
 // binpal: counts the numbers of the data file whose binary digit string is an
 // almost-palindrome, and writes that count to the result file.
 
+#include "statusy.h"
 #include "tally.h"
 #include "zapis.h"
 
@@ -14,7 +15,6 @@
 #include <iostream>
 #include <new>
 #include <string>
-#include <sysexits.h>
 #include <system_error>
 
 // The data stream lives for the whole run; a default construction that

@@ -22,6 +22,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -110,7 +111,8 @@ Przebieg uruchomProgram(std::vector<std::string> argv, const fs::path& katalog,
     if (status != -1) {
         p.kod = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    p.wyjscie = czytajPlik(wyjscie);
+    // A device (/dev/full, /dev/null) is not read back.
+    p.wyjscie = fs::is_regular_file(wyjscie) ? czytajPlik(wyjscie) : "";
     p.bledy = czytajPlik(bledy);
     return p;
 }
@@ -763,10 +765,16 @@ TEST_F(E2e, RunsOnASmallStack) {
 #endif
     const auto d = zbuduj(losowe(5000, 13));
     zapiszPlik(dane_, d.tekst);
-    // Without the wrapper: the limit is for binpal, not for valgrind.
+    // Without the wrapper: the limit is for binpal, not for valgrind. The
+    // stack also holds the environment, and where randomisation puts the
+    // start-up's frames moves by several KiB from run to run; so binpal gets
+    // a small fixed environment and a stack that is always laid out alike.
     const auto r = uruchom(
         {},
         [] {
+            (void)clearenv();
+            (void)setenv("PATH", "/usr/bin:/bin", 1);
+            (void)personality(ADDR_NO_RANDOMIZE);
             const rlimit l{16384, 16384};
             setrlimit(RLIMIT_STACK, &l);
         },
@@ -776,7 +784,9 @@ TEST_F(E2e, RunsOnASmallStack) {
 }
 
 // Runs generuj in a scratch directory; its output and errors come back.
-Przebieg generuj(const std::vector<std::string>& argumenty) {
+// `wyjscie` names another file for its output; `wDziecku` runs in the child.
+Przebieg generuj(const std::vector<std::string>& argumenty, const fs::path& wyjscie = {},
+                 const std::function<void()>& wDziecku = {}) {
     std::string wzor = (fs::temp_directory_path() / "binpal-gen-XXXXXX").string();
     if (mkdtemp(wzor.data()) == nullptr) {
         ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
@@ -785,9 +795,29 @@ Przebieg generuj(const std::vector<std::string>& argumenty) {
     const fs::path katalog = wzor;
     std::vector<std::string> argv = {GENERUJ_EXE};
     argv.insert(argv.end(), argumenty.begin(), argumenty.end());
-    auto p = uruchomProgram(argv, katalog, katalog / "out", katalog / "err");
+    auto p = uruchomProgram(argv, katalog, wyjscie.empty() ? katalog / "out" : wyjscie,
+                            katalog / "err", wDziecku);
     fs::remove_all(katalog);
     return p;
+}
+
+// A full device and a reader that has gone, for output that fits in stdio's
+// buffer and for output that does not.
+TEST(Sample, GeneratorReportsAFailedWrite) {
+    for (const char* ile : {"3", "200000"}) {
+        SCOPED_TRACE(std::string(ile) + " numbers");
+        auto r = generuj({"1", ile}, "/dev/full");
+        EXPECT_EQ(r.kod, 74);
+        EXPECT_EQ(r.bledy, "generuj: write error: No space left on device\n");
+
+        int rura[2];
+        ASSERT_EQ(pipe(rura), 0);
+        close(rura[0]);
+        r = generuj({"1", ile}, "/dev/null", [&rura] { dup2(rura[1], 1); });
+        close(rura[1]);
+        EXPECT_EQ(r.kod, 74);
+        EXPECT_EQ(r.bledy, "generuj: write error: Broken pipe\n");
+    }
 }
 
 TEST(Sample, GeneratorReproducesTheShippedData) {

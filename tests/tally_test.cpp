@@ -145,6 +145,8 @@ TEST(Zlicz, RefusesBadData) {
         // A token is judged on what is read of it: up to the shown head, or
         // the byte that refused it, whichever comes later.
         {"2147483648x", 1, R"(number 1 (line 1): not an integer: "2147483648x")"},
+        {"2147483647x", 1, R"(number 1 (line 1): not an integer: "2147483647x")"},
+        {"-2147483648x", 1, R"(number 1 (line 1): not an integer: "-2147483648x")"},
         {std::string(100, '9') + "x", 1,
          "number 1 (line 1): out of range: \"" + std::string(32, '9') + "\"..."},
         {std::string(40, '0') + "x9", 1,
@@ -157,6 +159,21 @@ TEST(Zlicz, RefusesBadData) {
             const auto w = policz(p.dane, p.ile, blok);
             EXPECT_EQ(w.kod, Porazka::zleDane) << p.blad << " (block " << blok << ")";
             EXPECT_EQ(w.blad, p.blad) << "block " << blok;
+        }
+    }
+}
+
+// The largest and smallest int with a foreign byte right after them, with a
+// block edge at each of their bytes in turn.
+TEST(Zlicz, RefusesTheIntLimitsFollowedByAForeignByteWhereverABlockEnds) {
+    for (const std::string token : {"2147483647x", "-2147483648x", "+2147483647\x01"}) {
+        for (std::size_t przed = 0; przed < token.size(); ++przed) {
+            const auto w = policz(std::string(przed, ' ') + token + " 5", 1, token.size());
+            EXPECT_EQ(w.kod, Porazka::zleDane) << token << " after " << przed << " blanks";
+            EXPECT_EQ(w.blad,
+                      "number 1 (line 1): not an integer: " +
+                          (token.back() == 'x' ? "\"" + token + "\"" : "\"+2147483647\\x01\""))
+                << token << " after " << przed << " blanks";
         }
     }
 }

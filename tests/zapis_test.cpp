@@ -4,9 +4,9 @@
 #include "zapis.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,10 +38,11 @@ void zapiszPlik(const fs::path& p, const std::string& tresc) {
 class Zapis : public ::testing::Test {
   protected:
     void SetUp() override {
-        static int nr = 0;
-        katalog_ = fs::temp_directory_path() /
-                   ("binpal-zapis-" + std::to_string(std::rand()) + "-" + std::to_string(++nr));
-        fs::create_directories(katalog_);
+        // A fresh name of its own, as the tests may run side by side.
+        std::random_device los;
+        do {
+            katalog_ = fs::temp_directory_path() / ("binpal-zapis-" + std::to_string(los()));
+        } while (!fs::create_directory(katalog_));
         stary_ = fs::current_path();
         fs::current_path(katalog_);
     }
@@ -52,7 +53,7 @@ class Zapis : public ::testing::Test {
         fs::remove_all(katalog_, ec);
     }
 
-    // The directory's entries, but for the victims kept apart in "ofiara".
+    // The working directory's entries, sorted.
     static std::vector<std::string> wpisy() {
         std::vector<std::string> v;
         for (const auto& w : fs::directory_iterator(".")) {

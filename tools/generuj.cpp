@@ -7,12 +7,16 @@
 // used directly, as its sequence is fixed by the standard for every library,
 // unlike the distributions.
 
+#include "statusy.h"
+
+#include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string_view>
-#include <sysexits.h>
+#include <system_error>
 
 namespace {
 
@@ -53,6 +57,13 @@ std::uint32_t nastepna(std::mt19937& los) {
     }
 }
 
+int bladZapisu() {
+    const int kod = errno != 0 ? errno : EIO;
+    (void)std::fprintf(stderr, "generuj: write error: %s\n",
+                       std::generic_category().message(kod).c_str());
+    return EX_IOERR;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -62,11 +73,16 @@ int main(int argc, char** argv) {
         (void)std::fputs("usage: generuj SEED COUNT\n", stderr);
         return EX_USAGE;
     }
+#ifdef SIGPIPE
+    // A reader that goes away is a failed write, reported like any other.
+    (void)std::signal(SIGPIPE, SIG_IGN);
+#endif
     std::mt19937 los(ziarno);
+    errno = 0;
     for (std::uint32_t i = 0; i < ile; ++i) {
         if (std::printf("%u\n", static_cast<unsigned>(nastepna(los))) < 0) {
-            return EX_IOERR;
+            return bladZapisu();
         }
     }
-    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : EX_IOERR;
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : bladZapisu();
 }
