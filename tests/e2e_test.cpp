@@ -613,11 +613,16 @@ TEST_F(E2e, ASignalDuringTheWriteLeavesNoTemporaryFile) {
     zapiszPlik(dane_, d.tekst);
     const std::string wczesniejszy = "an earlier result";
     const auto slad = korzen_ / "trace";
-    const auto podStrace = [&](const std::vector<std::string>& opcje) {
+    const auto podStrace = [&](const std::vector<std::string>& opcje,
+                               const std::function<void()>& wDziecku = {}) {
         std::vector<std::string> argv = {strace.string(), "-o", slad.string()};
+#if defined(__SANITIZE_ADDRESS__)
+        // LeakSanitizer cannot work under ptrace, and says so by failing.
+        argv.insert(argv.end(), {"-E", "ASAN_OPTIONS=detect_leaks=0"});
+#endif
         argv.insert(argv.end(), opcje.begin(), opcje.end());
         argv.push_back(binpal());
-        return uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err");
+        return uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wDziecku);
     };
 
     // The system calls of a whole run, by name, in order.
@@ -669,10 +674,8 @@ TEST_F(E2e, ASignalDuringTheWriteLeavesNoTemporaryFile) {
 
     // A signal ignored when binpal starts stays ignored.
     zapiszPlik(wynik(), wczesniejszy);
-    const auto r = uruchomProgram({strace.string(), "-o", slad.string(), "-e",
-                                   "inject=rename:signal=SIGHUP:when=1", binpal()},
-                                  katalog_, korzen_ / "out", korzen_ / "err",
-                                  [] { (void)std::signal(SIGHUP, SIG_IGN); });
+    const auto r = podStrace({"-e", "inject=rename:signal=SIGHUP:when=1"},
+                             [] { (void)std::signal(SIGHUP, SIG_IGN); });
     EXPECT_EQ(r.kod, 0) << r.bledy;
     EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
     EXPECT_EQ(obce(), std::vector<std::string>{});
