@@ -4,17 +4,22 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <string_view>
 
 namespace {
 
-// The eight binary digits of every byte value, most significant first.
-constexpr std::array<std::array<char, 8>, 256> tablicaCyfr() {
-    std::array<std::array<char, 8>, 256> t{};
+// The eight binary digits of every byte value, most significant first, as
+// the bytes of one word in memory order, so that each byte of a number costs
+// one load and one store.
+constexpr std::array<std::uint64_t, 256> tablicaCyfr() {
+    std::array<std::uint64_t, 256> t{};
     for (std::size_t b = 0; b < t.size(); ++b) {
         for (std::size_t j = 0; j < 8; ++j) {
-            t[b][j] = static_cast<char>('0' + ((b >> (7 - j)) & 1U));
+            const std::uint64_t cyfra = '0' + ((b >> (7 - j)) & 1U);
+            const auto miejsce = std::endian::native == std::endian::little ? j : 7 - j;
+            t[b] |= cyfra << (8 * miejsce);
         }
     }
     return t;
@@ -35,14 +40,12 @@ std::string naBin(int a) {
     const auto pom = static_cast<std::uint32_t>(a);
     // All 32 digits are laid out a byte at a time and the string is made
     // once from the significant ones: no digit loop, no reversal, no regrowth.
-    std::array<char, 32> cyfry{};
+    std::array<char, 32> cyfry; // NOLINT(cppcoreguidelines-pro-type-member-init): all written
     for (std::size_t k = 0; k < 4; ++k) {
-        const auto bajt = (pom >> (24 - 8 * k)) & 0xffU;
-        std::copy_n(cyfryBajtu[bajt].begin(), 8,
-                    cyfry.begin() + static_cast<std::ptrdiff_t>(8 * k));
+        std::memcpy(cyfry.data() + 8 * k, &cyfryBajtu[(pom >> (24 - 8 * k)) & 0xffU], 8);
     }
     const auto dl = static_cast<std::size_t>(std::bit_width(pom));
-    return {cyfry.end() - static_cast<std::ptrdiff_t>(dl), cyfry.end()};
+    return {cyfry.data() + cyfry.size() - dl, dl};
 }
 
 // The strings are taken by value, as callers hand over fresh temporaries that

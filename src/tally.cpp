@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <istream>
@@ -57,11 +58,8 @@ struct Czytnik {
     std::unique_ptr<char[]> bufor{new char[blok]}; // NOLINT(cppcoreguidelines-owning-memory)
     const char* p = bufor.get();
     const char* koniec = p;
-    // Lines end at LF, CR LF or a lone CR; a CR just seen makes the LF after
-    // it part of the same line end.
-    long long linia = 1;
-    bool poCR = false;
-    int bladWe = 0; // errno of a failed read, 0 while the stream is sound
+    long long linia = 1; // lines end at LF, CR LF or a lone CR
+    int bladWe = 0;      // errno of a failed read, 0 while the stream is sound
 };
 
 // Takes the next block: what the stream has ready, or else what one read of
@@ -88,9 +86,17 @@ bool dobierz(Czytnik& cz) {
 
 // Moves to the next token; false when the data ends first.
 bool pominBiale(Czytnik& cz) {
+    // The common case: one line feed between two tokens.
+    if (cz.koniec - cz.p >= 2 && cz.p[0] == '\n' && !czyBialy(cz.p[1])) {
+        ++cz.linia;
+        ++cz.p;
+        return true;
+    }
+    // A CR just seen makes the LF after it part of the same line end, also
+    // across a block's end; a run of white space never starts after one.
+    bool poCR = false;
     for (;;) {
         auto linia = cz.linia;
-        bool poCR = cz.poCR;
         const char* p = cz.p;
         for (; p != cz.koniec && czyBialy(*p); ++p) {
             linia += *p == '\r' || (*p == '\n' && !poCR) ? 1 : 0;
@@ -99,10 +105,8 @@ bool pominBiale(Czytnik& cz) {
         cz.linia = linia;
         cz.p = p;
         if (p != cz.koniec) {
-            cz.poCR = false;
             return true;
         }
-        cz.poCR = poCR;
         if (!dobierz(cz)) {
             return false;
         }
@@ -133,6 +137,43 @@ constexpr int zeZnakiem(std::uint64_t wartosc, bool ujemna) {
     return static_cast<int>(ujemna ? -v : v);
 }
 
+constexpr std::uint64_t poOsiem = 0x0101010101010101U; // one in each byte
+
+// Eight bytes from `p`, the first one lowest, whatever the machine's byte
+// order; compilers make this one load where that order is the same.
+std::uint64_t osiem(const char* p) {
+    std::uint64_t w = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        w |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    }
+    return w;
+}
+
+// How many of the bytes of `w`, from the lowest, are digits before the first
+// that is not. A digit is 0x30 to 0x39: its high half is 3, and stays 3 when
+// 6 is added. A carry from that addition only runs upwards, from a byte that
+// is not a digit, so it never touches a byte before the first such byte.
+unsigned cyfrNaPoczatku(std::uint64_t w) {
+    const auto gora = 0xf0 * poOsiem;
+    const auto obce =
+        ((w & gora) ^ (0x30 * poOsiem)) | (((w + 6 * poOsiem) & gora) ^ (0x30 * poOsiem));
+    return obce == 0 ? 8 : static_cast<unsigned>(std::countr_zero(obce)) / 8;
+}
+
+// The value of the first `n` (at most 8) digits of `w`, taken in three
+// steps of pairs: digits into two-digit, four-digit and eight-digit values.
+// Shifted up to stand last, the digits have zero bytes, leading zeros, before
+// them.
+std::uint64_t wartoscCyfr(std::uint64_t w, unsigned n) {
+    if (n == 0) {
+        return 0;
+    }
+    w = (w << (8 * (8 - n))) & (0x0f * poOsiem);
+    w = (w * (10 * 256 + 1)) >> 8U & 0x00ff00ff00ff00ffU;
+    w = (w * (100 * 65536 + 1)) >> 16U & 0x0000ffff0000ffffU;
+    return (w * (10000ULL * (1ULL << 32) + 1)) >> 32U;
+}
+
 // The common case, with no refill and no record kept: a token of at most
 // ten digits, after an optional sign, that ends inside the block. False,
 // having consumed nothing, for anything else.
@@ -143,6 +184,13 @@ bool wBloku(Czytnik& cz, int& liczba) {
     const char* const cyfra0 = p;
     const char* const dokad = cz.koniec - p > 10 ? p + 10 : cz.koniec;
     std::uint64_t v = 0;
+    // Up to eight digits at once where the block has eight bytes left.
+    if (cz.koniec - p >= 8) {
+        const auto w = osiem(p);
+        const auto n = cyfrNaPoczatku(w);
+        v = wartoscCyfr(w, n);
+        p += n;
+    }
     for (; p != dokad && czyCyfra(*p); ++p) {
         v = v * 10 + static_cast<unsigned>(*p - '0');
     }

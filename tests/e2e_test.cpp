@@ -592,7 +592,7 @@ fs::path naSciezce(const std::string& nazwa) {
     const char* path = std::getenv("PATH");
     std::istringstream s(path != nullptr ? path : "");
     for (std::string katalog; std::getline(s, katalog, ':');) {
-        const auto p = fs::path(katalog) / nazwa;
+        auto p = fs::path(katalog) / nazwa;
         if (!katalog.empty() && access(p.c_str(), X_OK) == 0) {
             return p;
         }

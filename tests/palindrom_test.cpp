@@ -80,6 +80,25 @@ TEST(CzyPalindrom, ComparesBytes) {
     }
 }
 
+// Palindromes of every length up to 40, of bytes of every value: each stays
+// one with its middle byte changed, and stops being one with any other
+// byte changed.
+TEST(CzyPalindrom, FindsADifferenceAtAnyPlaceOfALongString) {
+    for (std::size_t dl = 0; dl <= 40; ++dl) {
+        std::string a(dl, '\0');
+        for (std::size_t i = 0; i < (dl + 1) / 2; ++i) {
+            a[i] = a[dl - 1 - i] = static_cast<char>(37 * i + 200);
+        }
+        EXPECT_TRUE(czyPalindrom(a)) << "length " << dl;
+        for (std::size_t i = 0; i < dl; ++i) {
+            auto b = a;
+            b[i] = static_cast<char>(b[i] ^ 0x80);
+            EXPECT_EQ(czyPalindrom(b), dl % 2 == 1 && i == dl / 2)
+                << "length " << dl << ", byte " << i << " changed";
+        }
+    }
+}
+
 TEST(CzyPrawiePalindrom, MirrorsTrailingZeros) {
     const struct {
         std::string a;
