@@ -15,11 +15,26 @@ function(binpal_left_out what)
   message(STATUS "Hardening: ${what} does not work with this toolchain; left out")
 endfunction()
 
-foreach(flag -fstack-protector-strong -fstack-clash-protection)
+# Windows programs are linked statically (see below), and the checks link
+# as they will. Windows probes every stack allocation larger than a page on
+# its own, so there is no stack-clash flag to add (and MinGW-w64's GCC 12
+# fails on it).
+if(WIN32)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -static)
+  set(protector_flags -fstack-protector-strong)
+else()
+  set(protector_flags -fstack-protector-strong -fstack-clash-protection)
+endif()
+foreach(flag ${protector_flags})
   string(MAKE_C_IDENTIFIER "BINPAL_HAS${flag}" var)
   check_cxx_compiler_flag(${flag} ${var})
   if(${var})
     target_compile_options(binpal_hardening INTERFACE ${flag})
+    # MinGW-w64's run-time support for the protector lives in libssp, which
+    # the driver adds only when it links with the flag.
+    if(WIN32)
+      target_link_options(binpal_hardening INTERFACE ${flag})
+    endif()
   else()
     binpal_left_out(${flag})
   endif()
@@ -44,6 +59,27 @@ if(NOT BINPAL_SANITIZE)
   else()
     binpal_left_out(-D_FORTIFY_SOURCE=2)
   endif()
+endif()
+
+if(WIN32)
+  # PE has no RELRO or PIE. Its counterparts are address-space randomisation
+  # (high-entropy where 64-bit) and a non-executable heap and stack. A link
+  # check alone would mislead here: -static-pie links but then needs
+  # libstdc++-6.dll, and the stack protector pulls in libssp-0.dll unless the
+  # link is static. So every program is linked statically, needing no DLL
+  # beyond Windows' own.
+  foreach(flag dynamicbase nxcompat high-entropy-va)
+    string(MAKE_C_IDENTIFIER "BINPAL_HAS_${flag}" var)
+    check_linker_flag(CXX "LINKER:--${flag}" ${var})
+    if(${var})
+      target_link_options(binpal_hardening INTERFACE "LINKER:--${flag}")
+    else()
+      binpal_left_out("--${flag}")
+    endif()
+  endforeach()
+  target_link_options(binpal_hardening INTERFACE -static)
+  set(BINPAL_STATIC_LINK -static)
+  return()
 endif()
 
 check_pie_supported(OUTPUT_VARIABLE pie_why LANGUAGES CXX)

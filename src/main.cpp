@@ -75,19 +75,26 @@ int main() {
     std::set_new_handler(brakPamieci);
     // A closed standard error or a file-size limit is then a failed write,
     // reported by status, instead of a signal that kills the run.
+#ifdef SIGPIPE
     (void)std::signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef SIGXFSZ
     (void)std::signal(SIGXFSZ, SIG_IGN);
+#endif
 
     dane.rdbuf()->pubsetbuf(buforDanych.data(), buforDanych.size());
     errno = 0;
     dane.open(sciezkaDanych, std::ios::in);
-    if (!dane.is_open()) {
-        return zglos(sciezkaDanych, "cannot open: " + opisBledu(errno), EX_NOINPUT);
-    }
-    // A directory opens for reading here and only fails on the first read.
+    const int kod = errno;
+    // A directory opens for reading on POSIX systems and fails only on the
+    // first read; on Windows it fails to open, as access denied. Either way
+    // it is named for what it is.
     std::error_code ec;
     if (fs::is_directory(sciezkaDanych, ec)) {
         return zglos(sciezkaDanych, "cannot open: " + opisBledu(EISDIR), EX_NOINPUT);
+    }
+    if (!dane.is_open()) {
+        return zglos(sciezkaDanych, "cannot open: " + opisBledu(kod), EX_NOINPUT);
     }
 
     int suma = 0;

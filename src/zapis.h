@@ -35,3 +35,11 @@ using Wtracenie = void (*)(const std::string& tymczasowy);
 // new file gets.
 BladZapisu zapiszWynik(const std::string& plik, std::string_view tresc, std::string& powod,
                        Wtracenie wtracenie = nullptr);
+
+#ifdef _WIN32
+// What the console's handler does, on a thread of its own, for Ctrl-C,
+// Ctrl-Break or the console's closing; a test may call it as the console
+// would. During a replacement it waits for the replacement to end, which
+// then ends the run as Ctrl-C does.
+int naPrzerwanieKonsoli(unsigned long zdarzenie);
+#endif

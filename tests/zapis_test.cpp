@@ -4,15 +4,20 @@
 #include "zapis.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -104,6 +109,77 @@ TEST_F(Zapis, NeverWritesThroughASwappedName) {
 }
 #endif
 
+// A read-only result: POSIX systems replace it, as the directory is what
+// decides; Windows refuses, and the earlier result stays.
+TEST_F(Zapis, AReadOnlyResult) {
+    zapiszPlik("wyniki4_2.txt", "earlier");
+    fs::permissions("wyniki4_2.txt", fs::perms::owner_read);
+    std::string powod;
+    const auto w = zapiszWynik("wyniki4_2.txt", "1514", powod);
+#ifdef _WIN32
+    EXPECT_EQ(w, BladZapisu::zastapienie);
+    EXPECT_EQ(powod, "Access denied");
+    EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
+#else
+    EXPECT_EQ(w, BladZapisu::brak) << powod;
+    EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
+#endif
+    EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
+}
+
+#ifdef _WIN32
+// Another program holding the result open, sharing nothing.
+TEST_F(Zapis, AResultHeldOpenStaysAsItWas) {
+    zapiszPlik("wyniki4_2.txt", "earlier");
+    const HANDLE h =
+        CreateFileW(L"wyniki4_2.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::string powod;
+    const auto w = zapiszWynik("wyniki4_2.txt", "1514", powod);
+    CloseHandle(h);
+    EXPECT_EQ(w, BladZapisu::zastapienie);
+    EXPECT_FALSE(powod.empty());
+    EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
+    // Wine's ReplaceFileW leaves a backup of its own (rfNNNN.tmp) when it
+    // fails; none of ours may be left.
+    for (const auto& n : wpisy()) {
+        EXPECT_FALSE(n.starts_with(".wyniki4_2.txt.")) << n;
+    }
+}
+
+// Ctrl-C while the result is being replaced, as the console delivers it: on
+// a thread of its own. The run ends as Ctrl-C ends it, once the new result is
+// in place, and leaves no temporary file. (Wine gives a program started
+// without a console no way to send it a real Ctrl-C.)
+TEST_F(Zapis, CtrlCDuringTheWriteLeavesNoTemporaryFile) {
+    // The death test's child runs this body again in a scratch directory of
+    // its own, so both work in one named here.
+    const auto katalog = fs::temp_directory_path() / "binpal-zapis-ctrl-c";
+    fs::remove_all(katalog);
+    fs::create_directory(katalog);
+    const auto wynik = (katalog / "wyniki4_2.txt").string();
+    zapiszPlik(wynik, "earlier");
+    EXPECT_EXIT(
+        {
+            std::string powod;
+            (void)zapiszWynik(wynik, "1514", powod, [](const std::string&) {
+                std::thread([] { (void)naPrzerwanieKonsoli(CTRL_C_EVENT); }).detach();
+                Sleep(200); // the handler's thread is under way before the write goes on
+            });
+            std::fprintf(stderr, "not interrupted\n");
+            std::_Exit(4);
+        },
+        ::testing::ExitedWithCode(static_cast<int>(STATUS_CONTROL_C_EXIT)), "");
+    EXPECT_EQ(czytajPlik(wynik), "1514");
+    std::vector<std::string> v;
+    for (const auto& w : fs::directory_iterator(katalog)) {
+        v.push_back(w.path().filename().string());
+    }
+    EXPECT_EQ(v, std::vector<std::string>{"wyniki4_2.txt"});
+    fs::remove_all(katalog);
+}
+#else
+// The temporary file removed by someone else: the failed step is the rename.
 TEST_F(Zapis, NamesAFailedReplacement) {
     zapiszPlik("wyniki4_2.txt", "earlier");
     std::string powod;
@@ -114,5 +190,6 @@ TEST_F(Zapis, NamesAFailedReplacement) {
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }
+#endif
 
 } // namespace
