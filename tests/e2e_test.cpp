@@ -122,6 +122,17 @@ std::string binpal() {
     return inny != nullptr && *inny != '\0' ? inny : BINPAL_EXE;
 }
 
+// True when the binary under test is a Windows program (run under Wine).
+bool windowsowy() {
+    return binpal().ends_with(".exe");
+}
+
+// What only a POSIX system has: such a test skips on Windows, saying why.
+#define TYLKO_POSIX(co)                                                                            \
+    if (windowsowy()) {                                                                            \
+        GTEST_SKIP() << "Windows has no " co;                                                      \
+    }
+
 std::vector<std::string> owijka() {
     std::vector<std::string> v;
     const char* w = std::getenv("BINPAL_WRAPPER");
@@ -158,7 +169,16 @@ class E2e : public ::testing::Test {
         auto argv = zOwijka ? owijka() : std::vector<std::string>{};
         argv.push_back(binpal());
         argv.insert(argv.end(), argumenty.begin(), argumenty.end());
-        return uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wDziecku, limit);
+        auto r = uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wDziecku, limit);
+        if (windowsowy()) {
+            // A Windows program ends its lines with CR LF.
+            for (auto* t : {&r.wyjscie, &r.bledy}) {
+                for (auto k = t->find("\r\n"); k != std::string::npos; k = t->find("\r\n", k)) {
+                    t->erase(k, 1);
+                }
+            }
+        }
+        return r;
     }
 
     // Runs binpal under a file-size limit of 0. The limit would stop a
@@ -357,6 +377,27 @@ TEST_F(E2e, RefusesBadDataAndKeepsTheEarlierResult) {
     EXPECT_FALSE(fs::exists(wynik()));
 }
 
+// The data file is read in text mode, as it always was: on Windows a Ctrl-Z
+// byte ends the data there, where a POSIX system reads it as any other byte.
+TEST_F(E2e, ACtrlZEndsTheDataOnlyOnWindows) {
+    std::string tekst;
+    for (int i = 1; i <= 5000; ++i) {
+        tekst += i == 2376 ? "12\x1a"
+                             "34\r\n"
+                           : "6\r\n";
+    }
+    zapiszPlik(dane_, tekst);
+    zapiszPlik(wynik(), "kept");
+    const auto r = uruchom();
+    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.bledy,
+              "binpal: "s + sciezkaDanych + ": " +
+                  (windowsowy() ? "too few numbers: 2376 of 5000"
+                                : R"(number 2376 (line 2376): not an integer: "12\x1a34")") +
+                  "\n");
+    EXPECT_EQ(czytajPlik(wynik()), "kept");
+}
+
 TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
     zapiszPlik(wynik(), "kept");
     auto r = uruchom();
@@ -373,6 +414,7 @@ TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
 }
 
 TEST_F(E2e, ReportsAnUnreadableDataFile) {
+    TYLKO_POSIX("permission bits");
     if (geteuid() == 0) {
         GTEST_SKIP() << "root reads any file";
     }
@@ -384,22 +426,25 @@ TEST_F(E2e, ReportsAnUnreadableDataFile) {
     EXPECT_FALSE(fs::exists(wynik()));
 }
 
-TEST_F(E2e, ReportsAResultThatCannotBeWritten) {
+TEST_F(E2e, ReportsAResultThatIsADirectory) {
     zapiszPlik(dane_, zbuduj(losowe(5000, 10)).tekst);
 
     fs::create_directory(wynik());
-    auto r = uruchom();
+    const auto r = uruchom();
     EXPECT_EQ(r.kod, 73);
     EXPECT_EQ(r.wyjscie, "");
     EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot create: Is a directory\n");
     EXPECT_TRUE(fs::is_directory(wynik()));
     EXPECT_EQ(obce(), std::vector<std::string>{});
-    fs::remove(wynik());
+}
 
+TEST_F(E2e, ReportsAFailedWriteOfTheResult) {
+    TYLKO_POSIX("resource limits");
+    zapiszPlik(dane_, zbuduj(losowe(5000, 10)).tekst);
     // The count is small, so a file-size limit shows only when it is written.
     const std::string wczesniejszy = "earlier result";
     zapiszPlik(wynik(), wczesniejszy);
-    r = uruchomZLimitemRozmiaru();
+    const auto r = uruchomZLimitemRozmiaru();
     EXPECT_EQ(r.kod, 74);
     EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: write error: File too large\n");
     EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
@@ -407,6 +452,7 @@ TEST_F(E2e, ReportsAResultThatCannotBeWritten) {
 }
 
 TEST_F(E2e, ReplacesAResultLinkInsteadOfFollowingIt) {
+    TYLKO_POSIX("symbolic links for a user");
     const auto d = zbuduj(losowe(5000, 14));
     zapiszPlik(dane_, d.tekst);
     const auto cel = korzen_ / "target";
@@ -432,26 +478,42 @@ TEST_F(E2e, AReaderNeverSeesAHalfWrittenResult) {
     zapiszPlik(wynik(), wczesniejszy);
     std::atomic<bool> dosc{false};
     long odczyty = 0;
+    long bezPliku = 0;
     std::string zle;
     std::thread czytelnik([&] {
         while (!dosc) {
-            const auto t = czytajPlik(wynik());
+            std::ifstream f(wynik(), std::ios::binary);
+            if (!f.is_open()) {
+                ++bezPliku;
+                continue;
+            }
+            std::ostringstream s;
+            s << f.rdbuf();
+            const auto t = s.str();
             if (t != wczesniejszy && t != std::to_string(d.suma)) {
                 zle = t.empty() ? "(empty)" : t;
             }
             ++odczyty;
         }
     });
+    // Without valgrind, which would make the runs few; Wine is needed.
     for (int i = 0; i < 50; ++i) {
-        EXPECT_EQ(uruchom({}, {}, false).kod, 0);
+        EXPECT_EQ(uruchom({}, {}, windowsowy()).kod, 0);
     }
     dosc = true;
     czytelnik.join();
     EXPECT_EQ(zle, "") << "of " << odczyty << " reads";
     EXPECT_GT(odczyty, 50);
+    // A rename replaces the result in one step. Windows' ReplaceFileW, which
+    // keeps the old file's attributes and security, moves it aside first, so
+    // there a reader may find no file for a moment (but never a part of one).
+    if (!windowsowy()) {
+        EXPECT_EQ(bezPliku, 0);
+    }
 }
 
 TEST_F(E2e, GivesTheResultThePermissionsItHad) {
+    TYLKO_POSIX("permission bits");
     zapiszPlik(dane_, zbuduj(losowe(5000, 15)).tekst);
     using fs::perms;
     const auto tryb = [&] { return fs::status(wynik()).permissions() & perms::all; };
@@ -483,6 +545,7 @@ TEST_F(E2e, GivesTheResultThePermissionsItHad) {
 }
 
 TEST_F(E2e, ADirectoryThatTakesNoNewFileKeepsTheResult) {
+    TYLKO_POSIX("permission bits");
     if (geteuid() == 0) {
         GTEST_SKIP() << "root writes into any directory";
     }
@@ -518,6 +581,7 @@ TEST_F(E2e, ADirectoryThatTakesNoNewFileKeepsTheResult) {
 // The count is written through the descriptor, so even a umask that leaves
 // the new file no bits at all does not stop it.
 TEST_F(E2e, AnyUmaskGivesAResult) {
+    TYLKO_POSIX("umask");
     if (geteuid() == 0) {
         GTEST_SKIP() << "root opens any file, whatever its bits";
     }
@@ -544,6 +608,7 @@ TEST_F(E2e, AnyUmaskGivesAResult) {
 // Root replacing another user's result gives it back to that user; what
 // another user planted at the path (a link, a FIFO) hands nothing over.
 TEST_F(E2e, RootKeepsTheOwnerAndGroupOfARegularResult) {
+    TYLKO_POSIX("owners and groups of this kind");
     if (geteuid() != 0) {
         GTEST_SKIP() << "only root may give a file away";
     }
@@ -605,6 +670,7 @@ fs::path naSciezce(const std::string& nazwa) {
 // each of them at each system call from the temporary file's creation to
 // the rename, and one more.
 TEST_F(E2e, ASignalDuringTheWriteLeavesNoTemporaryFile) {
+    TYLKO_POSIX("signals (its Ctrl-C is tested in the result-file tests)");
     const auto strace = naSciezce("strace");
     if (strace.empty()) {
         GTEST_SKIP() << "strace is not installed";
@@ -717,6 +783,7 @@ void zakoncz(pid_t pid) {
 }
 
 TEST_F(E2e, EndsPromptlyOnDataThatNeverEnds) {
+    TYLKO_POSIX("/dev/zero or FIFOs");
     const std::string wczesniejszy = "1234";
     zapiszPlik(wynik(), wczesniejszy);
     std::string zera;
@@ -751,6 +818,7 @@ TEST_F(E2e, EndsPromptlyOnDataThatNeverEnds) {
 }
 
 TEST_F(E2e, StopsReadingOnceTheLastNumberIsIn) {
+    TYLKO_POSIX("FIFOs");
     // The writer holds the pipe open after the data: binpal must not wait for
     // it to close (the runner would kill it at its time limit).
     ASSERT_EQ(mkfifo(dane_.c_str(), 0600), 0);
@@ -763,6 +831,7 @@ TEST_F(E2e, StopsReadingOnceTheLastNumberIsIn) {
 }
 
 TEST_F(E2e, RunsOnASmallStack) {
+    TYLKO_POSIX("resource limits");
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's own frames need more than 16 KiB of stack";
 #endif

@@ -166,7 +166,7 @@ TEST_F(Zapis, CtrlCDuringTheWriteLeavesNoTemporaryFile) {
                 std::thread([] { (void)naPrzerwanieKonsoli(CTRL_C_EVENT); }).detach();
                 Sleep(200); // the handler's thread is under way before the write goes on
             });
-            std::fprintf(stderr, "not interrupted\n");
+            (void)std::fprintf(stderr, "not interrupted\n");
             std::_Exit(4);
         },
         ::testing::ExitedWithCode(static_cast<int>(STATUS_CONTROL_C_EXIT)), "");
