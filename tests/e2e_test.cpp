@@ -22,7 +22,9 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#ifdef __linux__
 #include <sys/personality.h>
+#endif
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,6 +33,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+extern char** environ; // NOLINT(readability-redundant-declaration): POSIX leaves it to the program
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -844,9 +848,12 @@ TEST_F(E2e, RunsOnASmallStack) {
     const auto r = uruchom(
         {},
         [] {
-            (void)clearenv();
-            (void)setenv("PATH", "/usr/bin:/bin", 1);
+            static char sciezka[] = "PATH=/usr/bin:/bin";
+            static char* male[] = {sciezka, nullptr};
+            environ = male;
+#ifdef __linux__
             (void)personality(ADDR_NO_RANDOMIZE);
+#endif
             const rlimit l{16384, 16384};
             setrlimit(RLIMIT_STACK, &l);
         },
