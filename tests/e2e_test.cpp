@@ -6,6 +6,7 @@
 // runs them under valgrind that way).
 
 #include "oracle.h"
+#include "pliki.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,19 +43,6 @@ using namespace std::string_literals;
 namespace {
 
 constexpr const char* sciezkaDanych = "../../rqo2021/Dane_PR2s/PR2s/dane.txt";
-
-std::string czytajPlik(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void zapiszPlik(const fs::path& p, const std::string& tresc) {
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f << tresc;
-    ASSERT_TRUE(f.good()) << p;
-}
 
 struct Przebieg {
     int kod = -1; // the exit status, 128 + the signal, or -1 if it had to be killed

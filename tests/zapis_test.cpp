@@ -1,15 +1,14 @@
 // The result file's replacement, in process, with the module's test hook
 // meddling with the temporary file's name between its creation and the write.
 
+#include "pliki.h"
 #include "zapis.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,19 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string czytajPlik(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void zapiszPlik(const fs::path& p, const std::string& tresc) {
-    std::ofstream f(p, std::ios::binary | std::ios::trunc);
-    f << tresc;
-    ASSERT_TRUE(f.good()) << p;
-}
 
 // Each test runs in a scratch directory of its own, as its working directory.
 class Zapis : public ::testing::Test {
