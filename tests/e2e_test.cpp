@@ -199,6 +199,20 @@ class E2e : public ::testing::Test {
         return r;
     }
 
+    // Runs binpal under `strace` with `opcje`, its trace in "trace" beside
+    // the tree.
+    Przebieg uruchomPodStrace(const fs::path& strace, const std::vector<std::string>& opcje,
+                              const std::function<void()>& wDziecku = {}) {
+        std::vector<std::string> argv = {strace.string(), "-o", (korzen_ / "trace").string()};
+#if defined(__SANITIZE_ADDRESS__)
+        // LeakSanitizer cannot work under ptrace, and says so by failing.
+        argv.insert(argv.end(), {"-E", "ASAN_OPTIONS=detect_leaks=0"});
+#endif
+        argv.insert(argv.end(), opcje.begin(), opcje.end());
+        argv.push_back(binpal());
+        return uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wDziecku);
+    }
+
     fs::path wynik() const {
         return katalog_ / "wyniki4_2.txt";
     }
@@ -673,14 +687,7 @@ TEST_F(E2e, ASignalDuringTheWriteLeavesNoTemporaryFile) {
     const auto slad = korzen_ / "trace";
     const auto podStrace = [&](const std::vector<std::string>& opcje,
                                const std::function<void()>& wDziecku = {}) {
-        std::vector<std::string> argv = {strace.string(), "-o", slad.string()};
-#if defined(__SANITIZE_ADDRESS__)
-        // LeakSanitizer cannot work under ptrace, and says so by failing.
-        argv.insert(argv.end(), {"-E", "ASAN_OPTIONS=detect_leaks=0"});
-#endif
-        argv.insert(argv.end(), opcje.begin(), opcje.end());
-        argv.push_back(binpal());
-        return uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wDziecku);
+        return uruchomPodStrace(strace, opcje, wDziecku);
     };
 
     // The system calls of a whole run, by name, in order.
@@ -736,6 +743,24 @@ TEST_F(E2e, ASignalDuringTheWriteLeavesNoTemporaryFile) {
                              [] { (void)std::signal(SIGHUP, SIG_IGN); });
     EXPECT_EQ(r.kod, 0) << r.bledy;
     EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+    EXPECT_EQ(obce(), std::vector<std::string>{});
+}
+
+// A rename that fails is named as such, and leaves the earlier result and no
+// temporary file: strace makes the rename fail as a vanished temporary file
+// would.
+TEST_F(E2e, NamesAFailedRename) {
+    TYLKO_POSIX("rename(2) to make fail");
+    const auto strace = naSciezce("strace");
+    if (strace.empty()) {
+        GTEST_SKIP() << "strace is not installed";
+    }
+    zapiszPlik(dane_, zbuduj(losowe(5000, 21)).tekst);
+    zapiszPlik(wynik(), "earlier");
+    const auto r = uruchomPodStrace(strace, {"-e", "inject=rename:error=ENOENT"});
+    EXPECT_EQ(r.kod, 73);
+    EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot replace: No such file or directory\n");
+    EXPECT_EQ(czytajPlik(wynik()), "earlier");
     EXPECT_EQ(obce(), std::vector<std::string>{});
 }
 
