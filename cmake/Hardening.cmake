@@ -15,6 +15,17 @@ function(binpal_left_out what)
   message(STATUS "Hardening: ${what} does not work with this toolchain; left out")
 endfunction()
 
+# Links with `flag` (as the linker spells it) where a test link takes it.
+function(binpal_link_flag flag)
+  string(MAKE_C_IDENTIFIER "BINPAL_HAS_LINK${flag}" var)
+  check_linker_flag(CXX "LINKER:${flag}" ${var})
+  if(${var})
+    target_link_options(binpal_hardening INTERFACE "LINKER:${flag}")
+  else()
+    binpal_left_out("${flag}")
+  endif()
+endfunction()
+
 # Windows programs are linked statically (see below), and the checks link
 # as they will. Windows probes every stack allocation larger than a page on
 # its own, so there is no stack-clash flag to add (and MinGW-w64's GCC 12
@@ -68,35 +79,23 @@ if(WIN32)
   # libstdc++-6.dll, and the stack protector pulls in libssp-0.dll unless the
   # link is static. So every program is linked statically, needing no DLL
   # beyond Windows' own.
-  foreach(flag dynamicbase nxcompat high-entropy-va)
-    string(MAKE_C_IDENTIFIER "BINPAL_HAS_${flag}" var)
-    check_linker_flag(CXX "LINKER:--${flag}" ${var})
-    if(${var})
-      target_link_options(binpal_hardening INTERFACE "LINKER:--${flag}")
-    else()
-      binpal_left_out("--${flag}")
-    endif()
+  foreach(flag --dynamicbase --nxcompat --high-entropy-va)
+    binpal_link_flag(${flag})
   endforeach()
   target_link_options(binpal_hardening INTERFACE -static)
   set(BINPAL_STATIC_LINK -static)
   return()
 endif()
 
-check_pie_supported(OUTPUT_VARIABLE pie_why LANGUAGES CXX)
+check_pie_supported(LANGUAGES CXX)
 if(CMAKE_CXX_LINK_PIE_SUPPORTED)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 else()
   binpal_left_out("a position-independent executable")
 endif()
 
-foreach(flag relro now noexecstack)
-  string(MAKE_C_IDENTIFIER "BINPAL_HAS_Z_${flag}" var)
-  check_linker_flag(CXX "LINKER:-z,${flag}" ${var})
-  if(${var})
-    target_link_options(binpal_hardening INTERFACE "LINKER:-z,${flag}")
-  else()
-    binpal_left_out("-z ${flag}")
-  endif()
+foreach(flag -z,relro -z,now -z,noexecstack)
+  binpal_link_flag(${flag})
 endforeach()
 
 # A static link keeps the address-space randomisation where -static-pie works.
