@@ -199,11 +199,15 @@ class E2e : public ::testing::Test {
         return r;
     }
 
-    // Runs binpal under `strace` with `opcje`, its trace in "trace" beside
-    // the tree.
+    // Where the runs under strace leave their trace, beside the tree.
+    fs::path slad() const {
+        return korzen_ / "trace";
+    }
+
+    // Runs binpal under `strace` with `opcje`, its trace in slad().
     Przebieg uruchomPodStrace(const fs::path& strace, const std::vector<std::string>& opcje,
                               const std::function<void()>& wDziecku = {}) {
-        std::vector<std::string> argv = {strace.string(), "-o", (korzen_ / "trace").string()};
+        std::vector<std::string> argv = {strace.string(), "-o", slad().string()};
 #if defined(__SANITIZE_ADDRESS__)
         // LeakSanitizer cannot work under ptrace, and says so by failing.
         argv.insert(argv.end(), {"-E", "ASAN_OPTIONS=detect_leaks=0"});
@@ -684,7 +688,6 @@ TEST_F(E2e, ASignalDuringTheWriteLeavesNoTemporaryFile) {
     const auto d = zbuduj(losowe(5000, 18));
     zapiszPlik(dane_, d.tekst);
     const std::string wczesniejszy = "an earlier result";
-    const auto slad = korzen_ / "trace";
     const auto podStrace = [&](const std::vector<std::string>& opcje,
                                const std::function<void()>& wDziecku = {}) {
         return uruchomPodStrace(strace, opcje, wDziecku);
@@ -696,7 +699,7 @@ TEST_F(E2e, ASignalDuringTheWriteLeavesNoTemporaryFile) {
     std::vector<std::string> wywolania;
     std::size_t utworzenie = 0;
     std::size_t zamiana = 0;
-    std::istringstream log(czytajPlik(slad));
+    std::istringstream log(czytajPlik(slad()));
     for (std::string l; std::getline(log, l);) {
         if (l.starts_with("---") || l.starts_with("+++")) {
             continue;
