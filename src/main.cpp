@@ -54,10 +54,17 @@ int zapisz(int suma) {
         return 0;
     case BladZapisu::utworzenie:
         return zglos(sciezkaWyniku, "cannot create: " + powod, EX_CANTCREAT);
+    case BladZapisu::uprawnienia:
+        return zglos(sciezkaWyniku, "cannot set permissions: " + powod, EX_CANTCREAT);
     case BladZapisu::zapis:
         return zglos(sciezkaWyniku, "write error: " + powod, EX_IOERR);
     case BladZapisu::zastapienie:
         return zglos(sciezkaWyniku, "cannot replace: " + powod, EX_CANTCREAT);
+    case BladZapisu::utrwalenie:
+        return zglos(sciezkaWyniku,
+                     "write error: " + powod +
+                         " (the result is replaced, but may not survive a power cut)",
+                     EX_IOERR);
     }
     return EX_SOFTWARE;
 }

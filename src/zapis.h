@@ -1,13 +1,33 @@
 // Replacing the result file in one step. One implementation per platform
 // family (zapis_posix.cpp, zapis_windows.cpp), with one contract:
 //   - the text goes into a file created exclusively beside the result,
-//     written through the handle that created it, never through its name;
+//     written through the handle that created it, never through its name,
+//     and flushed to stable storage before it takes the result's place;
 //   - that file then replaces the result in one step, so a reader sees the
-//     earlier result or the new one, whole;
+//     earlier result or the new one, whole; the directory is flushed after
+//     the step, so that a power cut or crash at any moment leaves the
+//     earlier result or the new one, whole, and once zapiszWynik has
+//     returned brak, the new one;
 //   - after any failure the earlier result stays byte for byte and no
-//     temporary file is left, also when the run is interrupted (SIGINT,
-//     SIGTERM, SIGHUP; Ctrl-C, Ctrl-Break): the interruption takes effect
-//     once the result is replaced or the temporary file removed.
+//     temporary file is left, with two exceptions that say so in `powod`:
+//     a temporary file that the system will not let us remove (an
+//     append-only directory), and utrwalenie, the one failure that leaves
+//     the new result in place;
+//   - the run cannot be cut short in between: on POSIX systems every signal
+//     but those reporting a fault in binpal itself (SIGSEGV, SIGBUS, SIGFPE,
+//     SIGILL, SIGTRAP, SIGSYS) is held back from before the temporary file's
+//     creation until the directory's flush or the temporary file's removal,
+//     and a pending one then ends the run as it would have, with its
+//     disposition untouched (an ignored one stays ignored). SIGKILL,
+//     SIGSTOP and the C library's own internal signals cannot wait: SIGKILL
+//     may leave a temporary file, .wyniki4_2.txt.XXXXXX, which is safe to
+//     delete. On Windows, Ctrl-C, Ctrl-Break and the console's closing,
+//     logoff and shutdown wait in the same way (przejmijPrzerwania).
+//
+// Where the power-cut promise stops: a directory that may be written but not
+// read (mode 0300) cannot be opened to be flushed, so there the result is
+// replaced without that flush; a file system that cannot flush a directory
+// (EINVAL: /proc, some FUSE and network ones) is taken at its word.
 #pragma once
 
 #include <string>
@@ -17,8 +37,11 @@
 enum class BladZapisu {
     brak,        // the result holds the text
     utworzenie,  // no new file could be made beside the result
-    zapis,       // writing or closing the new file failed
+    uprawnienia, // the new file's permission bits could not be set
+    zapis,       // writing, flushing or closing the new file failed
     zastapienie, // the new file could not replace the result
+    utrwalenie,  // the result holds the text, but its directory could not
+                 // be flushed, so a power cut may yet undo the replacement
 };
 
 // For tests: called with the temporary file's name once it exists, before
@@ -28,18 +51,28 @@ using Wtracenie = void (*)(const std::string& tymczasowy);
 // Replaces the file `plik` with one holding `tresc`. On failure sets `powod`
 // to the system's reason, and removes the temporary file.
 //
-// What the new file keeps of the one it replaces, where that was a regular
-// file: its permission bits (not set-user-ID or set-group-ID) and, where the
-// process may give them, its owner and group. Anything else at the path (a
-// link, FIFO, socket or device) is replaced by a file with the bits that any
-// new file gets.
+// POSIX: what the new file keeps of the one it replaces, where that was a
+// regular file: its permission bits (not set-user-ID or set-group-ID) and,
+// where the process may give them, its owner and group. Anything else at the
+// path (a link, FIFO, socket or device) is replaced by a file with the bits
+// that any new file gets.
+//
+// Windows: the new file keeps the old one's hidden, system and
+// not-content-indexed attributes; its owner and ACL are what the directory
+// gives any new file. A link to a file, or a dangling one, is replaced and
+// its target left alone; a directory, a link to one, a device, a read-only
+// result and one that another program holds open are refused, and the
+// earlier result stays.
 BladZapisu zapiszWynik(const std::string& plik, std::string_view tresc, std::string& powod,
                        Wtracenie wtracenie = nullptr);
 
 #ifdef _WIN32
-// What the console's handler does, on a thread of its own, for Ctrl-C,
-// Ctrl-Break or the console's closing; a test may call it as the console
-// would. During a replacement it waits for the replacement to end, which
-// then ends the run as Ctrl-C does.
+// Registers the console handler for the whole run. Ctrl-C, Ctrl-Break, the
+// console's closing, logoff and shutdown then end the process with
+// STATUS_CONTROL_C_EXIT: at once, or, during a replacement, once it is over.
+void przejmijPrzerwania();
+
+// What that handler does, on a thread of its own; a test may call it as the
+// console would.
 int naPrzerwanieKonsoli(unsigned long zdarzenie);
 #endif

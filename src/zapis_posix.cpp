@@ -1,6 +1,6 @@
-// The result's replacement on POSIX systems: mkstemp beside the result,
-// write(2) and fchmod through the descriptor it returns, rename over the
-// result.
+// The result's replacement on POSIX systems: the directory opened, mkstemp
+// beside the result, write(2), fchmod and fsync through the descriptor it
+// returns, rename over the result, fsync of the directory.
 
 #include "zapis.h"
 
@@ -32,6 +32,17 @@ bool piszWszystko(int fd, std::string_view tresc) {
     return true;
 }
 
+// To stable storage. macOS's fsync stops at the drive's cache; F_FULLFSYNC
+// goes through it, where the file system takes it.
+int utrwal(int fd) {
+#ifdef F_FULLFSYNC
+    if (fcntl(fd, F_FULLFSYNC) == 0) {
+        return 0;
+    }
+#endif
+    return fsync(fd);
+}
+
 // The bits any new file gets: 0666 less the umask.
 mode_t trybNowego() {
     const mode_t maska = umask(0);
@@ -53,14 +64,29 @@ bool przejmij(int fd, const struct stat& stary, bool zwykly) {
     return fchmod(fd, stary.st_mode & 0777) == 0;
 }
 
-// The steps from the temporary file's creation to the rename, with the
-// signals that would end the run held back by the caller.
+// The steps from the look at the result to the directory's flush, with the
+// signals held back by the caller.
 BladZapisu zastap(const std::string& plik, const std::string& katalog, std::string_view tresc,
                   std::string& powod, Wtracenie wtracenie) {
     struct stat stary {};
     const bool jest = lstat(plik.c_str(), &stary) == 0;
+    if (!jest && errno != ENOENT) {
+        // Whatever is there, nothing may be decided about it unseen.
+        powod = opis(errno);
+        return BladZapisu::zastapienie;
+    }
     if (jest && S_ISDIR(stary.st_mode)) {
         powod = opis(EISDIR);
+        return BladZapisu::utworzenie;
+    }
+    // Opened before the new file exists, so that nothing is left to fail
+    // between the rename and its flush but the flush itself. A directory
+    // that may be written but not read cannot be opened: there the result
+    // is replaced without the flush.
+    const int kat = open(katalog.empty() ? "." : katalog.c_str(),
+                         O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+    if (kat < 0 && errno != EACCES) {
+        powod = opis(errno);
         return BladZapisu::utworzenie;
     }
     std::string nowy = katalog + "." + plik.substr(katalog.size()) + ".XXXXXX";
@@ -69,30 +95,49 @@ BladZapisu zastap(const std::string& plik, const std::string& katalog, std::stri
     const int fd = mkstemp(nowy.data());
     if (fd < 0) {
         powod = opis(errno);
+        if (kat >= 0) {
+            (void)close(kat);
+        }
         return BladZapisu::utworzenie;
     }
     if (wtracenie != nullptr) {
         wtracenie(nowy);
     }
     BladZapisu w = BladZapisu::brak;
+    // The first failure is the one named; errno is read at once.
+    const auto nieudane = [&](BladZapisu b) {
+        if (w == BladZapisu::brak) {
+            powod = opis(errno);
+            w = b;
+        }
+    };
     if (!piszWszystko(fd, tresc)) {
-        powod = opis(errno);
-        w = BladZapisu::zapis;
+        nieudane(BladZapisu::zapis);
     } else if (!przejmij(fd, stary, jest && S_ISREG(stary.st_mode))) {
-        powod = opis(errno);
-        w = BladZapisu::utworzenie;
+        nieudane(BladZapisu::uprawnienia);
+    } else if (utrwal(fd) != 0) {
+        // Without this, a power cut after the rename may leave the name
+        // pointing at a file whose content never reached the disk.
+        nieudane(BladZapisu::zapis);
     }
     // Some file systems report a failed write only when the file is closed.
-    if (close(fd) != 0 && w == BladZapisu::brak) {
-        powod = opis(errno);
-        w = BladZapisu::zapis;
+    if (close(fd) != 0) {
+        nieudane(BladZapisu::zapis);
     }
     if (w == BladZapisu::brak && std::rename(nowy.c_str(), plik.c_str()) != 0) {
-        powod = opis(errno);
-        w = BladZapisu::zastapienie;
+        nieudane(BladZapisu::zastapienie);
     }
     if (w != BladZapisu::brak) {
-        (void)unlink(nowy.c_str());
+        // Gone already is as good as removed; anything else is said.
+        if (unlink(nowy.c_str()) != 0 && errno != ENOENT) {
+            powod += ", and could not remove " + nowy + ": " + opis(errno);
+        }
+    } else if (kat >= 0 && utrwal(kat) != 0 && errno != EINVAL) {
+        // EINVAL: a file system that cannot flush a directory at all.
+        nieudane(BladZapisu::utrwalenie);
+    }
+    if (kat >= 0) {
+        (void)close(kat);
     }
     return w;
 }
@@ -103,14 +148,15 @@ BladZapisu zapiszWynik(const std::string& plik, std::string_view tresc, std::str
                        Wtracenie wtracenie) {
     const auto ukosnik = plik.rfind('/');
     const auto katalog = ukosnik == std::string::npos ? std::string() : plik.substr(0, ukosnik + 1);
-    // Held back until the temporary file is renamed or removed; a pending
-    // one then ends the run as it would have, and an ignored one stays
-    // ignored, as the dispositions are left as they are.
+    // Held back until the directory is flushed or the temporary file
+    // removed; a pending one then ends the run as it would have, and an
+    // ignored one stays ignored, as the dispositions are left as they are.
+    // A fault in binpal itself must not wait: blocking those is undefined.
     sigset_t wstrzymane;
     sigset_t poprzednie;
-    sigemptyset(&wstrzymane);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaddset(&wstrzymane, s);
+    sigfillset(&wstrzymane);
+    for (const int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) {
+        sigdelset(&wstrzymane, s);
     }
     (void)sigprocmask(SIG_BLOCK, &wstrzymane, &poprzednie);
     const auto w = zastap(plik, katalog, tresc, powod, wtracenie);

@@ -675,63 +675,183 @@ fs::path naSciezce(const std::string& nazwa) {
     return {};
 }
 
-// A signal that comes while the result is being replaced ends the run as it
-// would have, once the temporary file is gone or renamed: strace delivers
-// each of them at each system call from the temporary file's creation to
-// the rename, and one more.
-TEST_F(E2e, ASignalDuringTheWriteLeavesNoTemporaryFile) {
-    TYLKO_POSIX("signals (its Ctrl-C is tested in the result-file tests)");
-    const auto strace = naSciezce("strace");
-    if (strace.empty()) {
-        GTEST_SKIP() << "strace is not installed";
+// One system call of a traced run: its name and its whole line.
+struct Wywolanie {
+    std::string nazwa;
+    std::string linia;
+};
+
+// The system calls of one whole run of binpal under strace, in order, and
+// where the replacement's window opens: the call that blocks the signals.
+struct Slad {
+    std::vector<Wywolanie> wywolania;
+    std::size_t okno = 0; // index of the blocking rt_sigprocmask
+
+    // strace's when= for the call at `k` (from 0): strace counts the calls
+    // of each name on its own.
+    std::size_t ktore(std::size_t k) const {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i <= k; ++i) {
+            n += wywolania[i].nazwa == wywolania[k].nazwa ? 1U : 0U;
+        }
+        return n;
     }
+
+    // strace's when= for the `n`-th call named `nazwa` (from 1) in the
+    // window, whether or not this run made it (a removal after a failure).
+    std::size_t ktore(const std::string& nazwa, std::size_t n) const {
+        for (std::size_t i = 0; i < okno; ++i) {
+            n += wywolania[i].nazwa == nazwa ? 1U : 0U;
+        }
+        return n;
+    }
+
+    // The index of the `n`-th call named `nazwa` (from 1) in the window.
+    std::size_t wOknie(const std::string& nazwa, std::size_t n) const {
+        for (std::size_t i = okno; i < wywolania.size(); ++i) {
+            if (wywolania[i].nazwa == nazwa && --n == 0) {
+                return i;
+            }
+        }
+        ADD_FAILURE() << "no such call in the window: " << nazwa;
+        return 0;
+    }
+
+    // The index of the first call in the window whose line holds `tekst`.
+    std::size_t zTekstem(std::size_t od, const std::string& tekst) const {
+        for (std::size_t i = od; i < wywolania.size(); ++i) {
+            if (wywolania[i].linia.find(tekst) != std::string::npos) {
+                return i;
+            }
+        }
+        ADD_FAILURE() << "no call in the trace holds " << tekst;
+        return wywolania.size();
+    }
+};
+
+class E2eStrace : public E2e {
+  protected:
+    void SetUp() override {
+        E2e::SetUp();
+        if (windowsowy()) {
+            GTEST_SKIP() << "Windows has no strace for its programs";
+        }
+        strace_ = naSciezce("strace");
+        if (strace_.empty()) {
+            GTEST_SKIP() << "strace is not installed";
+        }
+    }
+
+    Przebieg podStrace(const std::vector<std::string>& opcje,
+                       const std::function<void()>& wDziecku = {}) {
+        return uruchomPodStrace(strace_, opcje, wDziecku);
+    }
+
+    // Traces one whole run over an earlier result.
+    Slad sledz(const std::string& wczesniejszy) {
+        zapiszPlik(wynik(), wczesniejszy);
+        Slad s;
+        const auto r = podStrace({});
+        EXPECT_EQ(r.kod, 0) << r.bledy;
+        std::istringstream log(czytajPlik(slad()));
+        for (std::string l; std::getline(log, l);) {
+            if (l.starts_with("---") || l.starts_with("+++")) {
+                continue;
+            }
+            if (s.okno == 0 && l.starts_with("rt_sigprocmask(SIG_BLOCK")) {
+                s.okno = s.wywolania.size();
+            }
+            s.wywolania.push_back({l.substr(0, l.find('(')), l});
+        }
+        EXPECT_GT(s.okno, 0U) << "no signals held back in the trace";
+        return s;
+    }
+
+    // The injection of `co` (":error=EIO", ":signal=1") at the call at `k`.
+    static std::vector<std::string> wstrzyknij(const Slad& s, std::size_t k,
+                                               const std::string& co) {
+        return {"-e",
+                "inject=" + s.wywolania[k].nazwa + co + ":when=" + std::to_string(s.ktore(k))};
+    }
+
+    fs::path strace_;
+};
+
+// The new file reaches the disk before it takes the result's name, and the
+// directory after, so that a power cut leaves one result or the other.
+TEST_F(E2eStrace, FlushesTheNewFileBeforeTheRenameAndTheDirectoryAfter) {
+    zapiszPlik(dane_, zbuduj(losowe(5000, 22)).tekst);
+    const auto s = sledz("earlier");
+    const auto deskryptor = [&](std::size_t k) {
+        const auto& l = s.wywolania[k].linia;
+        return l.substr(l.rfind("= ") + 2);
+    };
+    const auto katalog = s.zTekstem(s.okno, "O_DIRECTORY");
+    const auto nowy = s.zTekstem(s.okno, "\".wyniki4_2.txt.");
+    const auto zamiana = s.wOknie("rename", 1);
+    ASSERT_LT(katalog, nowy) << "the directory is opened before the new file is made";
+    const auto k = s.zTekstem(nowy, "fsync(" + deskryptor(nowy) + ")");
+    const auto d = s.zTekstem(zamiana, "fsync(" + deskryptor(katalog) + ")");
+    EXPECT_LT(k, zamiana) << "the new file is flushed before the rename";
+    EXPECT_LT(zamiana, d) << "the directory is flushed after it";
+    EXPECT_LT(d, s.zTekstem(zamiana, "rt_sigprocmask(SIG_SETMASK")) << "within the window";
+}
+
+// A signal that comes while the result is being replaced ends the run as it
+// would have, once the temporary file is gone or renamed and the directory
+// flushed: strace delivers each of them at each system call from the
+// temporary file's creation to the restoring of the signal mask, and one
+// more. The signals that main ignores stay ignored.
+TEST_F(E2eStrace, ASignalDuringTheWriteLeavesNoTemporaryFile) {
     const auto d = zbuduj(losowe(5000, 18));
     zapiszPlik(dane_, d.tekst);
     const std::string wczesniejszy = "an earlier result";
-    const auto podStrace = [&](const std::vector<std::string>& opcje,
-                               const std::function<void()>& wDziecku = {}) {
-        return uruchomPodStrace(strace, opcje, wDziecku);
+    const auto s = sledz(wczesniejszy);
+    const auto utworzenie = s.zTekstem(s.okno, "\".wyniki4_2.txt.");
+    const auto zamiana = s.wOknie("rename", 1);
+    const auto koniec = s.zTekstem(zamiana, "rt_sigprocmask(SIG_SETMASK");
+    ASSERT_LT(koniec, s.wywolania.size());
+
+    std::vector<std::pair<int, int>> sygnaly = {
+        {SIGHUP, 128 + SIGHUP},
+        {SIGINT, 128 + SIGINT},
+        {SIGQUIT, 128 + SIGQUIT},
+        {SIGABRT, 128 + SIGABRT},
+        {SIGUSR1, 128 + SIGUSR1},
+        {SIGUSR2, 128 + SIGUSR2},
+        {SIGALRM, 128 + SIGALRM},
+        {SIGTERM, 128 + SIGTERM},
+        {SIGXCPU, 128 + SIGXCPU},
+        {SIGVTALRM, 128 + SIGVTALRM},
+        {SIGPROF, 128 + SIGPROF},
+        {SIGIO, 128 + SIGIO},
+        {SIGRTMIN, 128 + SIGRTMIN},
+        {SIGRTMAX, 128 + SIGRTMAX},
+        {SIGPIPE, 0},
+        {SIGXFSZ, 0},
     };
-
-    // The system calls of a whole run, by name, in order.
-    zapiszPlik(wynik(), wczesniejszy);
-    ASSERT_EQ(podStrace({}).kod, 0);
-    std::vector<std::string> wywolania;
-    std::size_t utworzenie = 0;
-    std::size_t zamiana = 0;
-    std::istringstream log(czytajPlik(slad()));
-    for (std::string l; std::getline(log, l);) {
-        if (l.starts_with("---") || l.starts_with("+++")) {
-            continue;
-        }
-        wywolania.push_back(l.substr(0, l.find('(')));
-        if (utworzenie == 0 && l.find(".wyniki4_2.txt.") != std::string::npos) {
-            utworzenie = wywolania.size();
-        }
-        if (l.starts_with("rename")) {
-            zamiana = wywolania.size();
-        }
-    }
-    ASSERT_GT(utworzenie, 0U) << "no temporary file in the trace";
-    ASSERT_GT(zamiana, utworzenie) << "no rename in the trace";
-
-    for (const int sygnal : {SIGINT, SIGTERM, SIGHUP}) {
-        for (std::size_t k = utworzenie; k <= zamiana + 1 && k <= wywolania.size(); ++k) {
-            // strace counts the calls of each name on its own.
-            const auto ktore =
-                std::count(wywolania.begin(), wywolania.begin() + static_cast<std::ptrdiff_t>(k),
-                           wywolania[k - 1]);
+#ifdef SIGSTKFLT
+    sygnaly.emplace_back(SIGSTKFLT, 128 + SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+    sygnaly.emplace_back(SIGPWR, 128 + SIGPWR);
+#endif
+    for (const auto& [sygnal, kod] : sygnaly) {
+        for (std::size_t k = utworzenie; k <= koniec + 1 && k < s.wywolania.size(); ++k) {
             SCOPED_TRACE("signal "s + strsignal(sygnal) + " at call " + std::to_string(k) + ", " +
-                         wywolania[k - 1]);
+                         s.wywolania[k].nazwa);
             zapiszPlik(wynik(), wczesniejszy);
-            const auto r = podStrace({"-e", "inject=" + wywolania[k - 1] +
-                                                ":signal=" + std::to_string(sygnal) +
-                                                ":when=" + std::to_string(ktore)});
-            EXPECT_EQ(r.kod, 128 + sygnal) << r.bledy;
+            // No core file beside the result from the signals that dump one.
+            const auto r = podStrace(wstrzyknij(s, k, ":signal=" + std::to_string(sygnal)), [] {
+                const rlimit l{0, 0};
+                setrlimit(RLIMIT_CORE, &l);
+            });
+            EXPECT_EQ(r.kod, kod) << r.bledy;
+            EXPECT_EQ(r.bledy, "");
             EXPECT_EQ(obce(), std::vector<std::string>{});
             const auto teraz = czytajPlik(wynik());
             EXPECT_TRUE(teraz == wczesniejszy || teraz == std::to_string(d.suma)) << teraz;
-            if (k > zamiana) {
+            if (k > zamiana || kod == 0) {
                 EXPECT_EQ(teraz, std::to_string(d.suma));
             }
             for (const auto& n : obce()) {
@@ -749,22 +869,100 @@ TEST_F(E2e, ASignalDuringTheWriteLeavesNoTemporaryFile) {
     EXPECT_EQ(obce(), std::vector<std::string>{});
 }
 
-// A rename that fails is named as such, and leaves the earlier result and no
-// temporary file: strace makes the rename fail as a vanished temporary file
-// would.
-TEST_F(E2e, NamesAFailedRename) {
-    TYLKO_POSIX("rename(2) to make fail");
-    const auto strace = naSciezce("strace");
-    if (strace.empty()) {
-        GTEST_SKIP() << "strace is not installed";
+// Each step of the replacement made to fail, as a full disk, a hostile
+// directory or a sick file system would: the message names the step, and
+// the earlier result stays unless the rename was done.
+TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
+    const auto d = zbuduj(losowe(5000, 21));
+    zapiszPlik(dane_, d.tekst);
+    const std::string wczesniejszy = "earlier";
+    const auto s = sledz(wczesniejszy);
+    const std::string nowy = std::to_string(d.suma);
+    const std::string zle = "binpal: wyniki4_2.txt: ";
+    const struct {
+        const char* opis;
+        std::vector<std::pair<std::string, std::string>> bledy; // call, ":error=..."
+        int kod;
+        std::string komunikat; // a regular expression
+        std::string wynik;
+        bool zostaje; // a temporary file is left, and named
+    } przypadki[] = {
+        {"the look at the result",
+         {{"newfstatat", ":error=EACCES"}},
+         73,
+         zle + "cannot replace: Permission denied\n",
+         wczesniejszy,
+         false},
+        {"the directory's opening",
+         {{"openat", ":error=EMFILE"}},
+         73,
+         zle + "cannot create: Too many open files\n",
+         wczesniejszy,
+         false},
+        {"a directory that may not be read", {{"openat", ":error=EACCES"}}, 0, "", nowy, false},
+        {"a write cut short", {{"write", ":error=EINTR"}}, 0, "", nowy, false},
+        {"the permission bits",
+         {{"fchmod", ":error=EPERM"}},
+         73,
+         zle + "cannot set permissions: Operation not permitted\n",
+         wczesniejszy,
+         false},
+        {"the new file's flush",
+         {{"fsync", ":error=EIO"}},
+         74,
+         zle + "write error: Input/output error\n",
+         wczesniejszy,
+         false},
+        {"the new file's closing",
+         {{"close", ":error=EIO"}},
+         74,
+         zle + "write error: Input/output error\n",
+         wczesniejszy,
+         false},
+        {"the rename",
+         {{"rename", ":error=ENOENT"}},
+         73,
+         zle + "cannot replace: No such file or directory\n",
+         wczesniejszy,
+         false},
+        {"the rename and the removal",
+         {{"rename", ":error=EPERM"}, {"unlink", ":error=EPERM"}},
+         73,
+         zle + "cannot replace: Operation not permitted, and could not remove "
+               "\\.wyniki4_2\\.txt\\.[A-Za-z0-9]{6}: Operation not permitted\n",
+         wczesniejszy,
+         true},
+        {"the directory's flush",
+         {{"fsync2", ":error=EIO"}},
+         74,
+         zle + "write error: Input/output error \\(the result is replaced, but may not survive "
+               "a power cut\\)\n",
+         nowy,
+         false},
+        {"a directory that cannot be flushed", {{"fsync2", ":error=EINVAL"}}, 0, "", nowy, false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::vector<std::string> opcje;
+        for (const auto& [nazwa, blad] : p.bledy) {
+            // fsync2: the second fsync of the window, the directory's.
+            const bool drugi = nazwa == "fsync2";
+            const auto n = drugi ? "fsync"s : nazwa;
+            opcje.insert(opcje.end(), {"-e", "inject=" + n + blad + ":when=" +
+                                                 std::to_string(s.ktore(n, drugi ? 2 : 1))});
+        }
+        zapiszPlik(wynik(), wczesniejszy);
+        const auto r = podStrace(opcje);
+        EXPECT_EQ(r.kod, p.kod);
+        EXPECT_TRUE(std::regex_match(r.bledy, std::regex(p.komunikat))) << r.bledy;
+        EXPECT_EQ(czytajPlik(wynik()), p.wynik);
+        const auto zostalo = obce();
+        EXPECT_EQ(zostalo.size(), p.zostaje ? 1U : 0U);
+        for (const auto& n : zostalo) {
+            EXPECT_NE(r.bledy.find(n), std::string::npos) << n << " is left unnamed";
+            fs::remove(katalog_ / n);
+        }
     }
-    zapiszPlik(dane_, zbuduj(losowe(5000, 21)).tekst);
-    zapiszPlik(wynik(), "earlier");
-    const auto r = uruchomPodStrace(strace, {"-e", "inject=rename:error=ENOENT"});
-    EXPECT_EQ(r.kod, 73);
-    EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot replace: No such file or directory\n");
-    EXPECT_EQ(czytajPlik(wynik()), "earlier");
-    EXPECT_EQ(obce(), std::vector<std::string>{});
 }
 
 // Writes `dane` into the FIFO `fifo` from a child process, in two halves a
