@@ -79,6 +79,10 @@ int zapisz(int suma) {
 } // namespace
 
 int main() {
+#ifdef _WIN32
+    // Ctrl-C and its kin end the run with their own status, never as success.
+    przejmijPrzerwania();
+#endif
     std::set_new_handler(brakPamieci);
     // A closed standard error or a file-size limit is then a failed write,
     // reported by status, instead of a signal that kills the run.

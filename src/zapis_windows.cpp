@@ -1,7 +1,9 @@
 // The result's replacement on Windows: CreateFileW with CREATE_NEW beside the
-// result, WriteFile through the handle it returns, then ReplaceFileW over an
-// earlier result (which keeps its attributes and security, as the POSIX side
-// keeps owner and bits), or MoveFileExW where there is none.
+// result, WriteFile and FlushFileBuffers through the handle it returns, then
+// MoveFileExW over the result in one step, written through, whether or not
+// a result is there. Nothing is ever removed by name: Wine's ReplaceFileW and
+// DeleteFileW follow a Unix symbolic link and remove its target, so a failed
+// new file is removed through its own handle.
 
 #include "zapis.h"
 
@@ -30,10 +32,17 @@ std::string opis(DWORD kod) {
     return pom;
 }
 
-// Held by the writer from the temporary file's creation until it has
+// Held by the writer from before the temporary file's creation until it has
 // replaced the result or been removed.
 std::mutex okno;
 std::atomic<bool> przerwano{false};
+
+// Ends the run as the console's own handler would, but without running the
+// C library's exit: the main thread may hold its locks at any moment.
+[[noreturn]] void zakonczPrzerwany() {
+    TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
 
 BOOL WINAPI naPrzerwanie(DWORD zdarzenie) {
     return naPrzerwanieKonsoli(zdarzenie);
@@ -51,9 +60,11 @@ bool piszWszystko(HANDLE h, std::string_view tresc) {
     return true;
 }
 
-// A new file beside `plik`, created exclusively under a fresh name; another
-// name is tried when one is taken.
-HANDLE utworz(const std::filesystem::path& plik, std::wstring& nowy) {
+// A new file beside `plik`, created exclusively under a fresh name with the
+// attributes given; another name is tried when one is taken. DELETE, and
+// deletion shared, so that it can be moved while open and removed through
+// this handle.
+HANDLE utworz(const std::filesystem::path& plik, DWORD atrybuty, std::wstring& nowy) {
     static constexpr wchar_t znaki[] =
         L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device los;
@@ -63,8 +74,8 @@ HANDLE utworz(const std::filesystem::path& plik, std::wstring& nowy) {
         for (int i = 0; i < 6; ++i) {
             nowy += znaki[los() % (std::size(znaki) - 1)];
         }
-        const HANDLE h = CreateFileW(nowy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE h = CreateFileW(nowy.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                                     nullptr, CREATE_NEW, atrybuty, nullptr);
         if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
             return h;
         }
@@ -72,9 +83,43 @@ HANDLE utworz(const std::filesystem::path& plik, std::wstring& nowy) {
     return INVALID_HANDLE_VALUE;
 }
 
+// Sets the attributes through the handle: Wine takes a name that begins with
+// a dot for a hidden file unless told otherwise, and the result must not be
+// hidden for the temporary name it once had.
+bool ustawAtrybuty(HANDLE h, DWORD atrybuty) {
+    FILE_BASIC_INFO b{};
+    b.FileAttributes = atrybuty;
+    return SetFileInformationByHandle(h, FileBasicInfo, &b, sizeof b) != 0;
+}
+
+// Removes the file behind `h`, which is closed, never a name.
+void usun(HANDLE h) {
+    FILE_DISPOSITION_INFO d{};
+    d.DeleteFile = TRUE;
+    (void)SetFileInformationByHandle(h, FileDispositionInfo, &d, sizeof d);
+    (void)CloseHandle(h);
+}
+
+// Whether the name leads to a device: Wine follows a Unix link there, and
+// moving a file over it would not be what the link's owner meant.
+bool urzadzenie(const std::wstring& cel) {
+    const HANDLE h = CreateFileW(cel.c_str(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool tak = GetFileType(h) == FILE_TYPE_CHAR;
+    (void)CloseHandle(h);
+    return tak;
+}
+
+// The attributes that the new result keeps of the old one.
+constexpr DWORD zachowane =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 BladZapisu zastap(const std::string& plik, std::string_view tresc, std::string& powod,
                   Wtracenie wtracenie) {
-    // Whole paths: Wine's ReplaceFileW takes no relative ones.
     std::error_code ec;
     const auto sciezka = std::filesystem::absolute(plik, ec);
     if (ec) {
@@ -88,10 +133,25 @@ BladZapisu zastap(const std::string& plik, std::string_view tresc, std::string& 
         powod = std::generic_category().message(EISDIR);
         return BladZapisu::utworzenie;
     }
+    // Windows' own move refuses both; Wine's would replace them.
+    if (jest && ((atrybuty & FILE_ATTRIBUTE_READONLY) != 0 || urzadzenie(cel))) {
+        powod = opis(ERROR_ACCESS_DENIED);
+        return BladZapisu::zastapienie;
+    }
+    const DWORD nowe =
+        jest && (atrybuty & zachowane) != 0 ? atrybuty & zachowane : FILE_ATTRIBUTE_NORMAL;
+    // Opened before the new file exists, to be flushed after the move where
+    // the system allows it; the move is written through in any case.
+    const HANDLE kat = CreateFileW(sciezka.parent_path().wstring().c_str(), GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     std::wstring nowy;
-    const HANDLE h = utworz(sciezka, nowy);
+    const HANDLE h = utworz(sciezka, nowe, nowy);
     if (h == INVALID_HANDLE_VALUE) {
         powod = opis(GetLastError());
+        if (kat != INVALID_HANDLE_VALUE) {
+            (void)CloseHandle(kat);
+        }
         return BladZapisu::utworzenie;
     }
     if (wtracenie != nullptr) {
@@ -101,49 +161,65 @@ BladZapisu zastap(const std::string& plik, std::string_view tresc, std::string& 
     if (!piszWszystko(h, tresc)) {
         powod = opis(GetLastError());
         w = BladZapisu::zapis;
-    }
-    if (CloseHandle(h) == 0 && w == BladZapisu::brak) {
+    } else if (!ustawAtrybuty(h, nowe)) {
+        powod = opis(GetLastError());
+        w = BladZapisu::uprawnienia;
+    } else if (FlushFileBuffers(h) == 0) {
         powod = opis(GetLastError());
         w = BladZapisu::zapis;
-    }
-    if (w == BladZapisu::brak) {
-        const bool zastapiony =
-            jest ? ReplaceFileW(cel.c_str(), nowy.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                nullptr, nullptr) != 0
-                 : MoveFileExW(nowy.c_str(), cel.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-        if (!zastapiony) {
-            powod = opis(GetLastError());
-            w = BladZapisu::zastapienie;
-        }
+    } else if (MoveFileExW(nowy.c_str(), cel.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+        powod = opis(GetLastError());
+        w = BladZapisu::zastapienie;
     }
     if (w != BladZapisu::brak) {
-        (void)DeleteFileW(nowy.c_str());
+        usun(h);
+    } else {
+        // Flushed already: closing cannot lose the count.
+        (void)CloseHandle(h);
+    }
+    if (kat != INVALID_HANDLE_VALUE) {
+        if (w == BladZapisu::brak) {
+            (void)FlushFileBuffers(kat);
+        }
+        (void)CloseHandle(kat);
     }
     return w;
 }
 
 } // namespace
 
-// Ctrl-C, Ctrl-Break or the console's closing. The handler runs on a thread
-// of its own and could not remove the temporary file, which the writer holds
-// open unshared; so it waits until the writer has renamed or removed it, and
-// then lets the system end the run as it would have.
-int naPrzerwanieKonsoli(unsigned long /*zdarzenie*/) {
-    przerwano = true;
-    const std::lock_guard<std::mutex> czekaj(okno);
-    return FALSE;
+// Ctrl-C, Ctrl-Break, the console's closing, logoff or shutdown. The handler
+// runs on a thread of its own; during a replacement it waits until the
+// writer has moved or removed its file.
+int naPrzerwanieKonsoli(unsigned long zdarzenie) {
+    switch (zdarzenie) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT: {
+        przerwano = true;
+        const std::lock_guard<std::mutex> czekaj(okno);
+        zakonczPrzerwany();
+    }
+    default:
+        return FALSE;
+    }
+}
+
+void przejmijPrzerwania() {
+    (void)SetConsoleCtrlHandler(naPrzerwanie, TRUE);
 }
 
 BladZapisu zapiszWynik(const std::string& plik, std::string_view tresc, std::string& powod,
                        Wtracenie wtracenie) {
     std::unique_lock<std::mutex> zamek(okno);
-    (void)SetConsoleCtrlHandler(naPrzerwanie, TRUE);
     const auto w = zastap(plik, tresc, powod, wtracenie);
-    zamek.unlock();
-    (void)SetConsoleCtrlHandler(naPrzerwanie, FALSE);
     if (przerwano) {
-        // As the system would have ended the run, had nothing held it back.
-        ExitProcess(STATUS_CONTROL_C_EXIT);
+        // The handler waits for the lock; the run ends here, not later.
+        zakonczPrzerwany();
     }
+    zamek.unlock();
     return w;
 }

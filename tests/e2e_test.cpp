@@ -461,8 +461,10 @@ TEST_F(E2e, ReportsAFailedWriteOfTheResult) {
     EXPECT_EQ(obce(), std::vector<std::string>{});
 }
 
+// Under Wine the link is a Unix one, which Windows' calls would follow: the
+// Windows program must replace it all the same, but refuses a device behind
+// it, leaving both as they were.
 TEST_F(E2e, ReplacesAResultLinkInsteadOfFollowingIt) {
-    TYLKO_POSIX("symbolic links for a user");
     const auto d = zbuduj(losowe(5000, 14));
     zapiszPlik(dane_, d.tekst);
     const auto cel = korzen_ / "target";
@@ -472,9 +474,17 @@ TEST_F(E2e, ReplacesAResultLinkInsteadOfFollowingIt) {
         fs::remove(wynik());
         fs::create_symlink(dokad, wynik());
         const auto r = uruchom();
-        EXPECT_EQ(r.kod, 0) << r.bledy;
-        EXPECT_FALSE(fs::is_symlink(wynik()));
-        EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+        if (windowsowy() && dokad == "/dev/full") {
+            EXPECT_EQ(r.kod, 73);
+            EXPECT_TRUE(r.bledy.starts_with("binpal: wyniki4_2.txt: cannot replace: ")) << r.bledy;
+            EXPECT_TRUE(fs::is_symlink(wynik()));
+            EXPECT_EQ(fs::read_symlink(wynik()), dokad);
+            EXPECT_TRUE(fs::is_character_file(dokad));
+        } else {
+            EXPECT_EQ(r.kod, 0) << r.bledy;
+            EXPECT_FALSE(fs::is_symlink(wynik()));
+            EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+        }
         EXPECT_EQ(czytajPlik(cel), "not to be touched");
         EXPECT_FALSE(fs::exists(korzen_ / "missing"));
         EXPECT_EQ(obce(), std::vector<std::string>{});
@@ -514,12 +524,8 @@ TEST_F(E2e, AReaderNeverSeesAHalfWrittenResult) {
     czytelnik.join();
     EXPECT_EQ(zle, "") << "of " << odczyty << " reads";
     EXPECT_GT(odczyty, 50);
-    // A rename replaces the result in one step. Windows' ReplaceFileW, which
-    // keeps the old file's attributes and security, moves it aside first, so
-    // there a reader may find no file for a moment (but never a part of one).
-    if (!windowsowy()) {
-        EXPECT_EQ(bezPliku, 0);
-    }
+    // The move replaces the result in one step on both systems.
+    EXPECT_EQ(bezPliku, 0);
 }
 
 TEST_F(E2e, GivesTheResultThePermissionsItHad) {

@@ -113,6 +113,18 @@ TEST_F(Zapis, AReadOnlyResult) {
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }
 
+// Someone else removes the result after binpal has looked at it: the new
+// one simply takes its place.
+TEST_F(Zapis, AResultThatVanishesMeanwhileIsReplaced) {
+    zapiszPlik("wyniki4_2.txt", "earlier");
+    std::string powod;
+    const auto w = zapiszWynik("wyniki4_2.txt", "1514", powod,
+                               [](const std::string&) { fs::remove("wyniki4_2.txt"); });
+    EXPECT_EQ(w, BladZapisu::brak) << powod;
+    EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
+    EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
+}
+
 #ifdef _WIN32
 // Another program holding the result open, sharing nothing.
 TEST_F(Zapis, AResultHeldOpenStaysAsItWas) {
@@ -126,42 +138,79 @@ TEST_F(Zapis, AResultHeldOpenStaysAsItWas) {
     EXPECT_EQ(w, BladZapisu::zastapienie);
     EXPECT_FALSE(powod.empty());
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
-    // Wine's ReplaceFileW leaves a backup of its own (rfNNNN.tmp) when it
-    // fails; none of ours may be left.
-    for (const auto& n : wpisy()) {
-        EXPECT_FALSE(n.starts_with(".wyniki4_2.txt.")) << n;
+    EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
+}
+
+// What the new result keeps of the old one's attributes; a new one is
+// plain, though its temporary name began with a dot, which Wine shows as
+// hidden.
+TEST_F(Zapis, KeepsTheHiddenSystemAndNotIndexedAttributes) {
+    constexpr DWORD zachowane =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    std::string powod;
+    ASSERT_EQ(zapiszWynik("wyniki4_2.txt", "1", powod), BladZapisu::brak) << powod;
+    EXPECT_EQ(GetFileAttributesW(L"wyniki4_2.txt") & zachowane, 0U);
+    for (const DWORD a : {DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_SYSTEM},
+                          DWORD{FILE_ATTRIBUTE_NOT_CONTENT_INDEXED},
+                          DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}, DWORD{0}}) {
+        SCOPED_TRACE("attributes " + std::to_string(a));
+        ASSERT_NE(SetFileAttributesW(L"wyniki4_2.txt", a != 0 ? a : FILE_ATTRIBUTE_NORMAL), 0);
+        // Wine keeps hidden and system, but has nowhere to keep not-indexed:
+        // the new file gets what the old one has.
+        const DWORD bylo = GetFileAttributesW(L"wyniki4_2.txt") & zachowane;
+        if ((a & FILE_ATTRIBUTE_NOT_CONTENT_INDEXED) == 0) {
+            ASSERT_EQ(bylo, a);
+        }
+        ASSERT_EQ(zapiszWynik("wyniki4_2.txt", "1514", powod), BladZapisu::brak) << powod;
+        EXPECT_EQ(GetFileAttributesW(L"wyniki4_2.txt") & zachowane, bylo);
+        EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
+        EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
     }
 }
 
-// Ctrl-C while the result is being replaced, as the console delivers it: on
-// a thread of its own. The run ends as Ctrl-C ends it, once the new result is
-// in place, and leaves no temporary file. (Wine gives a program started
-// without a console no way to send it a real Ctrl-C.)
-TEST_F(Zapis, CtrlCDuringTheWriteLeavesNoTemporaryFile) {
+// Ctrl-C and its kin as the console delivers them: on a thread of their
+// own. Outside a replacement the run ends at once; during one, once the new
+// result is in place, leaving no temporary file. Either way with Ctrl-C's
+// status, never as a success. (Wine gives a program started without a
+// console no way to send it a real one.)
+TEST_F(Zapis, ConsoleEventsEndTheRunButNotAReplacement) {
     // The death test's child runs this body again in a scratch directory of
     // its own, so both work in one named here.
     const auto katalog = fs::temp_directory_path() / "binpal-zapis-ctrl-c";
-    fs::remove_all(katalog);
-    fs::create_directory(katalog);
     const auto wynik = (katalog / "wyniki4_2.txt").string();
-    zapiszPlik(wynik, "earlier");
-    EXPECT_EXIT(
-        {
-            std::string powod;
-            (void)zapiszWynik(wynik, "1514", powod, [](const std::string&) {
-                std::thread([] { (void)naPrzerwanieKonsoli(CTRL_C_EVENT); }).detach();
-                Sleep(200); // the handler's thread is under way before the write goes on
-            });
-            (void)std::fprintf(stderr, "not interrupted\n");
-            std::_Exit(4);
-        },
-        ::testing::ExitedWithCode(static_cast<int>(STATUS_CONTROL_C_EXIT)), "");
-    EXPECT_EQ(czytajPlik(wynik), "1514");
-    std::vector<std::string> v;
-    for (const auto& w : fs::directory_iterator(katalog)) {
-        v.push_back(w.path().filename().string());
+    for (const DWORD zdarzenie :
+         {DWORD{CTRL_C_EVENT}, DWORD{CTRL_BREAK_EVENT}, DWORD{CTRL_CLOSE_EVENT},
+          DWORD{CTRL_LOGOFF_EVENT}, DWORD{CTRL_SHUTDOWN_EVENT}}) {
+        SCOPED_TRACE("event " + std::to_string(zdarzenie));
+        fs::remove_all(katalog);
+        fs::create_directory(katalog);
+        zapiszPlik(wynik, "earlier");
+        static DWORD biezace;
+        biezace = zdarzenie;
+        EXPECT_EXIT(
+            {
+                (void)naPrzerwanieKonsoli(biezace);
+                std::_Exit(4);
+            },
+            ::testing::ExitedWithCode(static_cast<int>(STATUS_CONTROL_C_EXIT)), "");
+        EXPECT_EXIT(
+            {
+                std::string powod;
+                (void)zapiszWynik(wynik, "1514", powod, [](const std::string&) {
+                    std::thread([] { (void)naPrzerwanieKonsoli(biezace); }).detach();
+                    Sleep(200); // the handler's thread is under way before the write goes on
+                });
+                (void)std::fprintf(stderr, "not interrupted\n");
+                std::_Exit(4);
+            },
+            ::testing::ExitedWithCode(static_cast<int>(STATUS_CONTROL_C_EXIT)), "");
+        EXPECT_EQ(czytajPlik(wynik), "1514");
+        std::vector<std::string> v;
+        for (const auto& w : fs::directory_iterator(katalog)) {
+            v.push_back(w.path().filename().string());
+        }
+        EXPECT_EQ(v, std::vector<std::string>{"wyniki4_2.txt"});
     }
-    EXPECT_EQ(v, std::vector<std::string>{"wyniki4_2.txt"});
     fs::remove_all(katalog);
 }
 #else
