@@ -1,9 +1,12 @@
 // The limit: the least any program can do for this job, as a yardstick for
 // binpal. One read(2) after another into a static block, a pointer parse,
-// the test on the bits, one write(2). No streams, no heap, no checks beyond
-// what keeps it from running off its buffer; linked statically.
+// the test on the bits, and the result replaced as durably as binpal does
+// it: the directory opened, a new file written and flushed, renamed over the
+// result, the directory flushed. No streams, no heap, no checks beyond what
+// keeps it from running off its buffer; linked statically.
 
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -60,6 +63,10 @@ int main() {
         *--k = static_cast<char>('0' + suma % 10);
         suma /= 10;
     } while (suma != 0);
-    const int wy = open("wyniki4_2.txt", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    return write(wy, k, static_cast<std::size_t>(tekst + sizeof tekst - k)) > 0 ? 0 : 1;
+    const int kat = open(".", O_RDONLY | O_DIRECTORY);
+    const int wy = open(".wyniki4_2.txt.limit", O_WRONLY | O_CREAT | O_EXCL, 0666);
+    const bool zapisane = write(wy, k, static_cast<std::size_t>(tekst + sizeof tekst - k)) > 0 &&
+                          fsync(wy) == 0 && close(wy) == 0 &&
+                          rename(".wyniki4_2.txt.limit", "wyniki4_2.txt") == 0 && fsync(kat) == 0;
+    return zapisane ? 0 : 1;
 }

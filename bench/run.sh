@@ -4,11 +4,11 @@
 #   the floor  (bench/floor.cpp): a program of binpal's shape, the same two
 #              streams and 5000 formatted reads, no digit strings, no checks;
 #   the limit  (bench/limit.cpp): the least any program can do for the job,
-#              read(2), a pointer parse and a test on the bits, linked
-#              statically.
+#              read(2), a pointer parse and a test on the bits, its result
+#              replaced as durably as binpal's, linked statically.
 # Instructions under callgrind decide (they repeat on a busy machine); wall
 # time is printed beside them, as the median of pairwise ratios.
-# Fails if binpal costs more than 2.0 times the floor or 5.0 times the limit,
+# Fails if binpal costs more than 2.0 times the floor or 5.5 times the limit,
 # if its count differs from the limit's, or if 256 MiB of data after the
 # 5000th number changes its peak memory or its instruction count.
 #

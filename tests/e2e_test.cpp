@@ -594,6 +594,24 @@ TEST_F(E2e, ADirectoryThatTakesNoNewFileKeepsTheResult) {
     }
 }
 
+// A directory that may be written and searched but not read cannot be
+// opened to be flushed; the result is replaced there all the same.
+TEST_F(E2e, AWriteOnlyDirectoryStillGetsTheResult) {
+    TYLKO_POSIX("permission bits");
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads any directory";
+    }
+    const auto d = zbuduj(losowe(5000, 23));
+    zapiszPlik(dane_, d.tekst);
+    zapiszPlik(wynik(), "earlier");
+    fs::permissions(katalog_, fs::perms::owner_write | fs::perms::owner_exec);
+    const auto r = uruchom();
+    fs::permissions(katalog_, fs::perms::owner_all);
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+    EXPECT_EQ(obce(), std::vector<std::string>{});
+}
+
 // The count is written through the descriptor, so even a umask that leaves
 // the new file no bits at all does not stop it.
 TEST_F(E2e, AnyUmaskGivesAResult) {
@@ -969,6 +987,51 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
             fs::remove(katalog_ / n);
         }
     }
+}
+
+// A Ctrl-C typed at the terminal while binpal waits for data ends the run
+// with Ctrl-C's own status and leaves the earlier result: on a POSIX system
+// as SIGINT, under Wine as the console's CTRL_C_EVENT (a console exists
+// under a pseudo-terminal, which `script` gives). Wine's status, seen from
+// Linux, is the low byte of STATUS_CONTROL_C_EXIT.
+TEST_F(E2e, CtrlCAtTheTerminalEndsTheRun) {
+    const auto script = naSciezce("script");
+    if (script.empty()) {
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    }
+    ASSERT_EQ(mkfifo(dane_.c_str(), 0600), 0);
+    zapiszPlik(wynik(), "kept");
+    int klawiatura[2];
+    ASSERT_EQ(pipe(klawiatura), 0);
+    std::string polecenie;
+    for (auto slowo : windowsowy() ? owijka() : std::vector<std::string>{}) {
+        polecenie += "'" + slowo + "' ";
+    }
+    polecenie += "'" + binpal() + "'";
+    std::atomic<bool> koniec{false};
+    std::thread pisarz([&] {
+        // Opens once binpal has opened the data, which it does after its
+        // handler is in place; then binpal waits for more than three numbers.
+        const int fd = open(dane_.c_str(), O_WRONLY);
+        const std::string trzy = "1 2 3\n";
+        EXPECT_EQ(write(fd, trzy.data(), trzy.size()), static_cast<ssize_t>(trzy.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_EQ(write(klawiatura[1], "\x03", 1), 1);
+        while (!koniec) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        close(fd);
+    });
+    const auto r = uruchomProgram(
+        {script.string(), "-qec", polecenie, "/dev/null"}, katalog_, korzen_ / "out",
+        korzen_ / "err", [&] { dup2(klawiatura[0], 0); }, std::chrono::seconds(60));
+    koniec = true;
+    pisarz.join();
+    close(klawiatura[0]);
+    close(klawiatura[1]);
+    EXPECT_EQ(r.kod, windowsowy() ? 0x3a : 128 + SIGINT) << r.wyjscie << r.bledy;
+    EXPECT_EQ(czytajPlik(wynik()), "kept");
+    EXPECT_EQ(obce(), std::vector<std::string>{});
 }
 
 // Writes `dane` into the FIFO `fifo` from a child process, in two halves a
