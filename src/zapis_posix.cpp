@@ -115,9 +115,10 @@ BladZapisu zastap(const std::string& plik, const std::string& katalog, std::stri
         nieudane(BladZapisu::zapis);
     } else if (!przejmij(fd, stary, jest && S_ISREG(stary.st_mode))) {
         nieudane(BladZapisu::uprawnienia);
-    } else if (utrwal(fd) != 0) {
-        // Without this, a power cut after the rename may leave the name
-        // pointing at a file whose content never reached the disk.
+    }
+    // Without this, a power cut after the rename may leave the name pointing
+    // at a file whose content never reached the disk.
+    if (w == BladZapisu::brak && utrwal(fd) != 0) {
         nieudane(BladZapisu::zapis);
     }
     // Some file systems report a failed write only when the file is closed.

@@ -158,13 +158,10 @@ BladZapisu zastap(const std::string& plik, std::string_view tresc, std::string& 
         wtracenie(std::filesystem::path(nowy).string());
     }
     BladZapisu w = BladZapisu::brak;
-    if (!piszWszystko(h, tresc)) {
-        powod = opis(GetLastError());
-        w = BladZapisu::zapis;
-    } else if (!ustawAtrybuty(h, nowe)) {
+    if (!ustawAtrybuty(h, nowe)) {
         powod = opis(GetLastError());
         w = BladZapisu::uprawnienia;
-    } else if (FlushFileBuffers(h) == 0) {
+    } else if (!piszWszystko(h, tresc) || FlushFileBuffers(h) == 0) {
         powod = opis(GetLastError());
         w = BladZapisu::zapis;
     } else if (MoveFileExW(nowy.c_str(), cel.c_str(),

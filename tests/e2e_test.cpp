@@ -1004,7 +1004,7 @@ TEST_F(E2e, CtrlCAtTheTerminalEndsTheRun) {
     int klawiatura[2];
     ASSERT_EQ(pipe(klawiatura), 0);
     std::string polecenie;
-    for (auto slowo : windowsowy() ? owijka() : std::vector<std::string>{}) {
+    for (const auto& slowo : windowsowy() ? owijka() : std::vector<std::string>{}) {
         polecenie += "'" + slowo + "' ";
     }
     polecenie += "'" + binpal() + "'";
