@@ -7,7 +7,9 @@
 // token an optional sign and decimal digits) and counts with bit operations.
 // When the first `ile` tokens are all valid integers the counts must agree;
 // otherwise zlicz must refuse the data with the message for the first
-// offending token, or for too few numbers.
+// offending token, or for too few numbers. Data that begins as UTF-16 or
+// UTF-32 does must be refused by name, and a UTF-8 byte-order mark at the
+// start is skipped.
 
 #include "oracle.h"
 #include "tally.h"
@@ -19,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -65,6 +68,25 @@ const char* werdykt(std::string_view token, std::uint64_t granica) {
 Oczekiwanie wzorzec(std::string_view tekst, int ile) {
     Oczekiwanie o;
     std::size_t p = 0;
+    // The first bytes alone tell UTF-32 and UTF-16, refused by name, and
+    // UTF-8's mark, skipped.
+    using namespace std::string_view_literals;
+    const std::pair<std::string_view, const char*> inne[] = {
+        {"\xff\xfe\0\0"sv, "UTF-32LE"},
+        {"\0\0\xfe\xff"sv, "UTF-32BE"},
+        {"\xff\xfe"sv, "UTF-16LE"},
+        {"\xfe\xff"sv, "UTF-16BE"},
+    };
+    for (const auto& [znacznik, nazwa] : inne) {
+        if (ile > 0 && tekst.starts_with(znacznik)) {
+            o.kod = Porazka::zleDane;
+            o.poczatek = std::string("the data is ") + nazwa + " text; ";
+            return o;
+        }
+    }
+    if (ile > 0 && tekst.starts_with("\xef\xbb\xbf"sv)) {
+        p = 3;
+    }
     long long linia = 1;
     for (int i = 0; i < ile; ++i) {
         // LF, CR LF and a lone CR each end one line.

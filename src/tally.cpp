@@ -12,6 +12,8 @@
 #include <string_view>
 #include <system_error>
 
+using namespace std::string_literals;
+
 namespace {
 
 // How much of a bad token a message shows.
@@ -50,38 +52,88 @@ std::string cytat(std::string_view a, bool obciety) {
     return pom;
 }
 
+// How many of the first bytes tell the data's encoding.
+constexpr std::size_t dlZnacznika = 4;
+
 // The data stream and the reader's place in the block last taken from it.
 struct Czytnik {
     std::istream& we;
     std::size_t blok;
+    // Room for the first bytes too, which are gathered into one block.
+    std::size_t pojemnosc = std::max(blok, dlZnacznika);
     // Not zeroed: only what the stream delivers is ever read.
-    std::unique_ptr<char[]> bufor{new char[blok]}; // NOLINT(cppcoreguidelines-owning-memory)
+    std::unique_ptr<char[]> bufor{new char[pojemnosc]}; // NOLINT(cppcoreguidelines-owning-memory)
     const char* p = bufor.get();
     const char* koniec = p;
     long long linia = 1; // lines end at LF, CR LF or a lone CR
     int bladWe = 0;      // errno of a failed read, 0 while the stream is sound
 };
 
-// Takes the next block: what the stream has ready, or else what one read of
-// the device delivers, so that a pipe never makes it wait for a full block.
-// False at the end of the data or on a read error.
-bool dobierz(Czytnik& cz) {
-    auto* const b = cz.bufor.get();
-    const auto ile = static_cast<std::streamsize>(cz.blok);
+// Reads at most `ile` bytes into `b`: what the stream has ready, or else
+// what one read of the device delivers, so that a pipe never makes it wait
+// for a full block. 0 at the end of the data or on a read error, which it
+// records once.
+std::size_t wczytaj(Czytnik& cz, char* b, std::size_t ile) {
+    if (cz.bladWe != 0) {
+        return 0;
+    }
+    const auto n0 = static_cast<std::streamsize>(ile);
     errno = 0;
-    auto n = cz.we.readsome(b, ile);
+    auto n = cz.we.readsome(b, n0);
     if (n == 0 && cz.we.good() && cz.we.peek() != std::istream::traits_type::eof()) {
-        n = cz.we.readsome(b, ile);
+        n = cz.we.readsome(b, n0);
     }
     if (cz.we.bad()) {
         // What the read delivered before it failed has been used; a failed
         // read that left errno unset still is an I/O error.
         cz.bladWe = errno != 0 ? errno : EIO;
-        return false;
+        return 0;
     }
+    return static_cast<std::size_t>(n);
+}
+
+// Takes the next block. False at the end of the data or on a read error.
+bool dobierz(Czytnik& cz) {
+    auto* const b = cz.bufor.get();
+    const auto n = wczytaj(cz, b, cz.blok);
     cz.p = b;
     cz.koniec = b + n;
     return n > 0;
+}
+
+// The first block, with at least the first four bytes in it (or all there
+// are), however small the blocks: they tell text that an editor saved in
+// another encoding. UTF-16 and UTF-32 are refused by name; UTF-8's
+// byte-order mark is skipped, as Windows editors write one.
+Porazka poczatek(Czytnik& cz, std::string& blad) {
+    auto* const b = cz.bufor.get();
+    std::size_t n = 0;
+    for (std::size_t k = 1; n < dlZnacznika && k > 0; n += k) {
+        k = wczytaj(cz, b + n, std::min(cz.blok, cz.pojemnosc - n));
+    }
+    cz.p = b;
+    cz.koniec = b + n;
+    using namespace std::string_view_literals;
+    static constexpr struct {
+        std::string_view znacznik;
+        const char* nazwa;
+    } inne[] = {
+        {"\xff\xfe\0\0"sv, "UTF-32LE"},
+        {"\0\0\xfe\xff"sv, "UTF-32BE"},
+        {"\xff\xfe"sv, "UTF-16LE"},
+        {"\xfe\xff"sv, "UTF-16BE"},
+    };
+    const std::string_view pierwsze(b, n);
+    for (const auto& [znacznik, nazwa] : inne) {
+        if (pierwsze.starts_with(znacznik)) {
+            blad = "the data is "s + nazwa + " text; save it as plain text (ANSI or UTF-8)";
+            return Porazka::zleDane;
+        }
+    }
+    if (pierwsze.starts_with("\xef\xbb\xbf"sv)) {
+        cz.p += 3;
+    }
+    return Porazka::brak;
 }
 
 // Moves to the next token; false when the data ends first.
@@ -305,6 +357,11 @@ Porazka czytajLiczbe(Czytnik& cz, int nr, int ile, int& liczba, std::string& bla
 
 Porazka zlicz(std::istream& we, int ile, int& suma, std::string& blad, std::size_t blok) {
     Czytnik cz{we, std::max<std::size_t>(blok, 1)};
+    if (ile > 0) {
+        if (const auto w = poczatek(cz, blad); w != Porazka::brak) {
+            return w;
+        }
+    }
     int pdpnkt2 = 0;
     int pdpnkt2prawie = 0;
     for (int i = 0; i < ile; ++i) {

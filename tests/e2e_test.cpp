@@ -305,6 +305,12 @@ TEST_F(E2e, CountsValidData) {
              d.tekst = "\n\n \t" + d.tekst;
              return d;
          }()},
+        {"a UTF-8 byte-order mark first",
+         [] {
+             auto d = zbuduj(losowe(5000, 24));
+             d.tekst = "\xef\xbb\xbf" + d.tekst;
+             return d;
+         }()},
         {"bad data after the 5000th",
          [] {
              auto d = zbuduj(losowe(5000, 5));
@@ -360,8 +366,18 @@ TEST_F(E2e, RefusesBadDataAndKeepsTheEarlierResult) {
          "number 4000 (line " + std::to_string(linia(4000)) + R"(): not an integer: "3.5")"},
         {zamien(5000, "12abc"),
          "number 5000 (line " + std::to_string(linia(5000)) + R"(): not an integer: "12abc")"},
-        {"\xef\xbb\xbf" + dobre, R"(number 1 (line 1): not an integer: "\xef\xbb\xbf)" +
-                                     dobre.substr(0, dobre.find_first_of(" \n")) + "\""},
+        {"\xef\xbb\xbf" + zamien(4000, "3.5"),
+         "number 4000 (line " + std::to_string(linia(4000)) + R"(): not an integer: "3.5")"},
+        {[&] {
+             // As Windows' "Unicode" saves it: UTF-16LE, with its mark.
+             std::string t = "\xff\xfe";
+             for (const char c : dobre) {
+                 t += c;
+                 t += '\0';
+             }
+             return t;
+         }(),
+         "the data is UTF-16LE text; save it as plain text (ANSI or UTF-8)"},
         {zamien(2, "7\0\0"s),
          "number 2 (line " + std::to_string(linia(2)) + R"(): not an integer: "7\x00\x00")"},
         {zamien(17, "2147483648"),

@@ -123,9 +123,6 @@ TEST(Zlicz, RefusesBadData) {
         {"+-5", 1, R"(number 1 (line 1): not an integer: "+-5")"},
         {"5-", 1, R"(number 1 (line 1): not an integer: "5-")"},
         {"0x10", 1, R"(number 1 (line 1): not an integer: "0x10")"},
-        {"\xef\xbb\xbf"
-         "12",
-         1, R"(number 1 (line 1): not an integer: "\xef\xbb\xbf12")"},
         {"1\0"s, 1, R"(number 1 (line 1): not an integer: "1\x00")"},
         {"\x1b[2J\"\\", 1, R"(number 1 (line 1): not an integer: "\x1b[2J\"\\")"},
         {"1\x7f\x80\xff", 1, R"(number 1 (line 1): not an integer: "1\x7f\x80\xff")"},
@@ -159,6 +156,71 @@ TEST(Zlicz, RefusesBadData) {
             const auto w = policz(p.dane, p.ile, blok);
             EXPECT_EQ(w.kod, Porazka::zleDane) << p.blad << " (block " << blok << ")";
             EXPECT_EQ(w.blad, p.blad) << "block " << blok;
+        }
+    }
+}
+
+// What an editor saves: a UTF-8 byte-order mark first is skipped, and the
+// numbers and lines are counted as without it; UTF-16 and UTF-32, told by
+// their first bytes only, are refused by name. Anywhere else those bytes are
+// part of a bad token.
+TEST(Zlicz, TellsTheEncodingByTheFirstBytes) {
+    const std::string zamiast = "; save it as plain text (ANSI or UTF-8)";
+    const struct {
+        std::string dane;
+        int ile;
+        Porazka kod;
+        int suma;
+        std::string blad;
+    } przypadki[] = {
+        {"\xef\xbb\xbf"
+         "12",
+         1, Porazka::brak, 1, ""},
+        {"\xef\xbb\xbf"
+         "6 11\r\n13 5",
+         4, Porazka::brak, 2, ""},
+        {"\xef\xbb\xbf"
+         "\n5\n5x",
+         2, Porazka::zleDane, 0, R"(number 2 (line 3): not an integer: "5x")"},
+        {"\xef\xbb\xbf", 1, Porazka::zleDane, 0, "too few numbers: 0 of 1"},
+        {"\xef\xbb\xbf\xef\xbb\xbf"
+         "5",
+         1, Porazka::zleDane, 0, R"(number 1 (line 1): not an integer: "\xef\xbb\xbf5")"},
+        {"5 \xef\xbb\xbf"
+         "5",
+         2, Porazka::zleDane, 0, R"(number 2 (line 1): not an integer: "\xef\xbb\xbf5")"},
+        {"\xef\xbb"
+         "5",
+         1, Porazka::zleDane, 0, R"(number 1 (line 1): not an integer: "\xef\xbb5")"},
+        {"\xff\xfe"
+         "5\0 \0"
+         "6\0"s,
+         2, Porazka::zleDane, 0, "the data is UTF-16LE text" + zamiast},
+        {"\xfe\xff\0"
+         "5\0 \0"
+         "6"s,
+         2, Porazka::zleDane, 0, "the data is UTF-16BE text" + zamiast},
+        {"\xff\xfe\0\0"
+         "5\0\0\0"s,
+         1, Porazka::zleDane, 0, "the data is UTF-32LE text" + zamiast},
+        {"\0\0\xfe\xff\0\0\0"
+         "5"s,
+         1, Porazka::zleDane, 0, "the data is UTF-32BE text" + zamiast},
+        {"\xff\xfe", 1, Porazka::zleDane, 0, "the data is UTF-16LE text" + zamiast},
+        {"5 \xff\xfe"
+         "6",
+         2, Porazka::zleDane, 0, R"(number 2 (line 1): not an integer: "\xff\xfe6")"},
+        {"\0\0\xfe"s, 1, Porazka::zleDane, 0,
+         R"(number 1 (line 1): not an integer: "\x00\x00\xfe")"},
+    };
+    for (const auto blok : bloki) {
+        for (const auto& p : przypadki) {
+            const auto w = policz(p.dane, p.ile, blok);
+            EXPECT_EQ(w.kod, p.kod) << p.blad << " (block " << blok << ")";
+            EXPECT_EQ(w.blad, p.blad) << "block " << blok;
+            if (p.kod == Porazka::brak) {
+                EXPECT_EQ(w.suma, p.suma) << "block " << blok;
+            }
         }
     }
 }
