@@ -1,6 +1,7 @@
 // binpal: counts the numbers of the data file whose binary digit string is an
 // almost-palindrome, and writes that count to the result file.
 
+#include "komunikaty.h"
 #include "statusy.h"
 #include "tally.h"
 #include "zapis.h"
@@ -12,10 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <new>
 #include <string>
-#include <system_error>
 
 // The data stream lives for the whole run; a default construction that
 // throws is an out-of-memory start-up, which no handler here could mend. The
@@ -35,13 +34,8 @@ constexpr int ileLiczb = 5000;
 // and as large as the reader's blocks, so that one read fills one block.
 std::array<char, blokDomyslny> buforDanych;
 
-std::string opisBledu(int kod) {
-    return std::generic_category().message(kod != 0 ? kod : EIO);
-}
-
 int zglos(const char* plik, const std::string& co, int kod) {
-    // One write, so that the line never interleaves with another process's.
-    std::cerr << "binpal: " + std::string(plik) + ": " + co + "\n";
+    wypisz("binpal: " + std::string(plik) + ": " + co + "\n");
     return kod;
 }
 
@@ -102,10 +96,11 @@ int main() {
     // it is named for what it is.
     std::error_code ec;
     if (fs::is_directory(sciezkaDanych, ec)) {
-        return zglos(sciezkaDanych, "cannot open: " + opisBledu(EISDIR), EX_NOINPUT);
+        return zglos(sciezkaDanych, "cannot open: " + powodBledu(EISDIR), EX_NOINPUT);
     }
     if (!dane.is_open()) {
-        return zglos(sciezkaDanych, "cannot open: " + opisBledu(kod), EX_NOINPUT);
+        return zglos(sciezkaDanych, "cannot open: " + powodOtwarcia(sciezkaDanych, kod),
+                     EX_NOINPUT);
     }
 
     int suma = 0;

@@ -30,6 +30,7 @@
 // (EINVAL: /proc, some FUSE and network ones) is taken at its word.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -46,7 +47,7 @@ enum class BladZapisu {
 
 // For tests: called with the temporary file's name once it exists, before
 // anything is written to it, so that a test can meddle with the name.
-using Wtracenie = void (*)(const std::string& tymczasowy);
+using Wtracenie = void (*)(const std::filesystem::path& tymczasowy);
 
 // Replaces the file `plik` with one holding `tresc`. On failure sets `powod`
 // to the system's reason, and removes the temporary file.

@@ -2,6 +2,7 @@
 // beside the result, write(2), fchmod and fsync through the descriptor it
 // returns, rename over the result, fsync of the directory.
 
+#include "komunikaty.h"
 #include "zapis.h"
 
 #include <cerrno>
@@ -9,14 +10,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace {
-
-std::string opis(int kod) {
-    return std::generic_category().message(kod != 0 ? kod : EIO);
-}
 
 bool piszWszystko(int fd, std::string_view tresc) {
     while (!tresc.empty()) {
@@ -72,11 +68,11 @@ BladZapisu zastap(const std::string& plik, const std::string& katalog, std::stri
     const bool jest = lstat(plik.c_str(), &stary) == 0;
     if (!jest && errno != ENOENT) {
         // Whatever is there, nothing may be decided about it unseen.
-        powod = opis(errno);
+        powod = powodBledu(errno);
         return BladZapisu::zastapienie;
     }
     if (jest && S_ISDIR(stary.st_mode)) {
-        powod = opis(EISDIR);
+        powod = powodBledu(EISDIR);
         return BladZapisu::utworzenie;
     }
     // Opened before the new file exists, so that nothing is left to fail
@@ -86,7 +82,7 @@ BladZapisu zastap(const std::string& plik, const std::string& katalog, std::stri
     const int kat = open(katalog.empty() ? "." : katalog.c_str(),
                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
     if (kat < 0 && errno != EACCES) {
-        powod = opis(errno);
+        powod = powodBledu(errno);
         return BladZapisu::utworzenie;
     }
     std::string nowy = katalog + "." + plik.substr(katalog.size()) + ".XXXXXX";
@@ -94,7 +90,7 @@ BladZapisu zastap(const std::string& plik, const std::string& katalog, std::stri
     // written through this descriptor, which needs no permission bits.
     const int fd = mkstemp(nowy.data());
     if (fd < 0) {
-        powod = opis(errno);
+        powod = powodBledu(errno);
         if (kat >= 0) {
             (void)close(kat);
         }
@@ -107,7 +103,7 @@ BladZapisu zastap(const std::string& plik, const std::string& katalog, std::stri
     // The first failure is the one named; errno is read at once.
     const auto nieudane = [&](BladZapisu b) {
         if (w == BladZapisu::brak) {
-            powod = opis(errno);
+            powod = powodBledu(errno);
             w = b;
         }
     };
@@ -131,7 +127,7 @@ BladZapisu zastap(const std::string& plik, const std::string& katalog, std::stri
     if (w != BladZapisu::brak) {
         // Gone already is as good as removed; anything else is said.
         if (unlink(nowy.c_str()) != 0 && errno != ENOENT) {
-            powod += ", and could not remove " + nowy + ": " + opis(errno);
+            powod += ", and could not remove " + nowy + ": " + powodBledu(errno);
         }
     } else if (kat >= 0 && utrwal(kat) != 0 && errno != EINVAL) {
         // EINVAL: a file system that cannot flush a directory at all.

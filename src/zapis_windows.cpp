@@ -5,6 +5,7 @@
 // DeleteFileW follow a Unix symbolic link and remove its target, so a failed
 // new file is removed through its own handle.
 
+#include "komunikaty.h"
 #include "zapis.h"
 
 #include <atomic>
@@ -12,25 +13,9 @@
 #include <filesystem>
 #include <mutex>
 #include <random>
-#include <system_error>
 #include <windows.h>
 
 namespace {
-
-// The system's text for `kod`, without its line end and full stop.
-std::string opis(DWORD kod) {
-    char* tekst = nullptr;
-    const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, kod, 0, reinterpret_cast<char*>(&tekst), 0, nullptr);
-    std::string pom = n > 0 ? std::string(tekst, n) : "error " + std::to_string(kod);
-    LocalFree(tekst);
-    while (!pom.empty() &&
-           (pom.back() == '\r' || pom.back() == '\n' || pom.back() == '.' || pom.back() == ' ')) {
-        pom.pop_back();
-    }
-    return pom;
-}
 
 // Held by the writer from before the temporary file's creation until it has
 // replaced the result or been removed.
@@ -123,19 +108,19 @@ BladZapisu zastap(const std::string& plik, std::string_view tresc, std::string& 
     std::error_code ec;
     const auto sciezka = std::filesystem::absolute(plik, ec);
     if (ec) {
-        powod = opis(static_cast<DWORD>(ec.value()));
+        powod = powodSystemu(static_cast<DWORD>(ec.value()));
         return BladZapisu::utworzenie;
     }
     const std::wstring cel = sciezka.wstring();
     const DWORD atrybuty = GetFileAttributesW(cel.c_str());
     const bool jest = atrybuty != INVALID_FILE_ATTRIBUTES;
     if (jest && (atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        powod = std::generic_category().message(EISDIR);
+        powod = powodBledu(EISDIR);
         return BladZapisu::utworzenie;
     }
     // Windows' own move refuses both; Wine's would replace them.
     if (jest && ((atrybuty & FILE_ATTRIBUTE_READONLY) != 0 || urzadzenie(cel))) {
-        powod = opis(ERROR_ACCESS_DENIED);
+        powod = powodSystemu(ERROR_ACCESS_DENIED);
         return BladZapisu::zastapienie;
     }
     const DWORD nowe =
@@ -148,25 +133,25 @@ BladZapisu zastap(const std::string& plik, std::string_view tresc, std::string& 
     std::wstring nowy;
     const HANDLE h = utworz(sciezka, nowe, nowy);
     if (h == INVALID_HANDLE_VALUE) {
-        powod = opis(GetLastError());
+        powod = powodSystemu(GetLastError());
         if (kat != INVALID_HANDLE_VALUE) {
             (void)CloseHandle(kat);
         }
         return BladZapisu::utworzenie;
     }
     if (wtracenie != nullptr) {
-        wtracenie(std::filesystem::path(nowy).string());
+        wtracenie(std::filesystem::path(nowy));
     }
     BladZapisu w = BladZapisu::brak;
     if (!ustawAtrybuty(h, nowe)) {
-        powod = opis(GetLastError());
+        powod = powodSystemu(GetLastError());
         w = BladZapisu::uprawnienia;
     } else if (!piszWszystko(h, tresc) || FlushFileBuffers(h) == 0) {
-        powod = opis(GetLastError());
+        powod = powodSystemu(GetLastError());
         w = BladZapisu::zapis;
     } else if (MoveFileExW(nowy.c_str(), cel.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-        powod = opis(GetLastError());
+        powod = powodSystemu(GetLastError());
         w = BladZapisu::zastapienie;
     }
     if (w != BladZapisu::brak) {

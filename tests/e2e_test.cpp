@@ -477,6 +477,32 @@ TEST_F(E2e, ReportsAFailedWriteOfTheResult) {
     EXPECT_EQ(obce(), std::vector<std::string>{});
 }
 
+// Windows gives its reasons in the user's language; they reach a pipe as
+// UTF-8, whatever the console's code page. Wine takes the language from the
+// Linux locale, which must exist.
+TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
+    if (!windowsowy()) {
+        GTEST_SKIP() << "only Windows gives its reasons in the user's language here";
+    }
+    if (std::system("locale -a 2>/dev/null | grep -qx pl_PL.utf8") != 0) {
+        GTEST_SKIP() << "no pl_PL.UTF-8 locale here (localedef -i pl_PL -f UTF-8 pl_PL.UTF-8)";
+    }
+    zapiszPlik(dane_, zbuduj(losowe(5000, 25)).tekst);
+    zapiszPlik(wynik(), "kept");
+    // Read-only to Wine: no write bit.
+    fs::permissions(wynik(), fs::perms::owner_read);
+    const auto r = uruchom({}, [] {
+        setenv("LANG", "pl_PL.UTF-8", 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        unsetenv("LANGUAGE");
+    });
+    fs::permissions(wynik(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(r.kod, 73);
+    EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot replace: Odm\xc3\xb3wiono dost\xc4\x99pu\n");
+    EXPECT_EQ(czytajPlik(wynik()), "kept");
+}
+
 // Under Wine the link is a Unix one, which Windows' calls would follow: the
 // Windows program must replace it all the same, but refuses a device behind
 // it, leaving both as they were.

@@ -1,6 +1,7 @@
 // The result file's replacement, in process, with the module's test hook
 // meddling with the temporary file's name between its creation and the write.
 
+#include "komunikaty.h"
 #include "pliki.h"
 #include "zapis.h"
 
@@ -73,11 +74,11 @@ TEST_F(Zapis, WritesAndReplaces) {
 TEST_F(Zapis, NeverWritesThroughASwappedName) {
     fs::create_directory("ofiara");
     zapiszPlik("ofiara/plik", "the victim's own");
-    for (const auto podmiana : {+[](const std::string& n) {
+    for (const auto podmiana : {+[](const fs::path& n) {
                                     fs::remove(n);
                                     fs::create_symlink("ofiara/plik", n);
                                 },
-                                +[](const std::string& n) {
+                                +[](const fs::path& n) {
                                     fs::remove(n);
                                     ASSERT_EQ(mkfifo(n.c_str(), 0600), 0);
                                 }}) {
@@ -104,7 +105,7 @@ TEST_F(Zapis, AReadOnlyResult) {
     const auto w = zapiszWynik("wyniki4_2.txt", "1514", powod);
 #ifdef _WIN32
     EXPECT_EQ(w, BladZapisu::zastapienie);
-    EXPECT_EQ(powod, "Access denied");
+    EXPECT_EQ(powod, powodSystemu(ERROR_ACCESS_DENIED));
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
 #else
     EXPECT_EQ(w, BladZapisu::brak) << powod;
@@ -119,7 +120,7 @@ TEST_F(Zapis, AResultThatVanishesMeanwhileIsReplaced) {
     zapiszPlik("wyniki4_2.txt", "earlier");
     std::string powod;
     const auto w = zapiszWynik("wyniki4_2.txt", "1514", powod,
-                               [](const std::string&) { fs::remove("wyniki4_2.txt"); });
+                               [](const fs::path&) { fs::remove("wyniki4_2.txt"); });
     EXPECT_EQ(w, BladZapisu::brak) << powod;
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
@@ -196,7 +197,7 @@ TEST_F(Zapis, ConsoleEventsEndTheRunButNotAReplacement) {
         EXPECT_EXIT(
             {
                 std::string powod;
-                (void)zapiszWynik(wynik, "1514", powod, [](const std::string&) {
+                (void)zapiszWynik(wynik, "1514", powod, [](const fs::path&) {
                     std::thread([] { (void)naPrzerwanieKonsoli(biezace); }).detach();
                     Sleep(200); // the handler's thread is under way before the write goes on
                 });
@@ -219,7 +220,7 @@ TEST_F(Zapis, NamesAFailedReplacement) {
     zapiszPlik("wyniki4_2.txt", "earlier");
     std::string powod;
     const auto w =
-        zapiszWynik("wyniki4_2.txt", "1514", powod, [](const std::string& n) { fs::remove(n); });
+        zapiszWynik("wyniki4_2.txt", "1514", powod, [](const fs::path& n) { fs::remove(n); });
     EXPECT_EQ(w, BladZapisu::zastapienie);
     EXPECT_EQ(powod, std::generic_category().message(ENOENT));
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");

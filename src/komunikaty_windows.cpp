@@ -1,0 +1,78 @@
+// The system's reasons and standard error on Windows: FormatMessageW's text
+// in the user's language, as UTF-8; a console is written wide, with
+// WriteConsoleW, so that it shows that text whatever its code page.
+
+#include "komunikaty.h"
+
+#include <cerrno>
+#include <iostream>
+#include <system_error>
+#include <windows.h>
+
+namespace {
+
+std::string naUtf8(const wchar_t* w, int n) {
+    const int ile = WideCharToMultiByte(CP_UTF8, 0, w, n, nullptr, 0, nullptr, nullptr);
+    std::string pom(static_cast<std::size_t>(ile > 0 ? ile : 0), '\0');
+    if (ile > 0) {
+        (void)WideCharToMultiByte(CP_UTF8, 0, w, n, pom.data(), ile, nullptr, nullptr);
+    }
+    return pom;
+}
+
+std::wstring naSzerokie(const std::string& s) {
+    const auto n = static_cast<int>(s.size());
+    const int ile = MultiByteToWideChar(CP_UTF8, 0, s.data(), n, nullptr, 0);
+    std::wstring pom(static_cast<std::size_t>(ile > 0 ? ile : 0), L'\0');
+    if (ile > 0) {
+        (void)MultiByteToWideChar(CP_UTF8, 0, s.data(), n, pom.data(), ile);
+    }
+    return pom;
+}
+
+} // namespace
+
+std::string powodBledu(int kod) {
+    return std::generic_category().message(kod != 0 ? kod : EIO);
+}
+
+std::string powodSystemu(unsigned long kod) {
+    wchar_t* tekst = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, kod, 0, reinterpret_cast<wchar_t*>(&tekst), 0, nullptr);
+    std::string pom = n > 0 ? naUtf8(tekst, static_cast<int>(n)) : "error " + std::to_string(kod);
+    LocalFree(tekst);
+    while (!pom.empty() &&
+           (pom.back() == '\r' || pom.back() == '\n' || pom.back() == '.' || pom.back() == ' ')) {
+        pom.pop_back();
+    }
+    return pom;
+}
+
+std::string powodOtwarcia(const char* sciezka, int kod) {
+    // The C library maps every refusal to EACCES; the system knows better,
+    // so it is asked once more, sharing as the stream's own open does.
+    const HANDLE h =
+        CreateFileW(naSzerokie(sciezka).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return powodSystemu(GetLastError());
+    }
+    // It opens now: whatever stopped the first open has passed.
+    (void)CloseHandle(h);
+    return powodBledu(kod);
+}
+
+void wypisz(const std::string& linia) {
+    const HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD tryb = 0;
+    if (h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &tryb) != 0) {
+        const auto w = naSzerokie(linia);
+        DWORD n = 0;
+        (void)WriteConsoleW(h, w.data(), static_cast<DWORD>(w.size()), &n, nullptr);
+        return;
+    }
+    // A file or pipe gets UTF-8, its line end made CR LF by text mode.
+    std::cerr << linia;
+}
