@@ -37,4 +37,5 @@ included. It writes that count to a result file, replacing an earlier result
 in one step, and reports bad data with the number, line and token at fault.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
+include(cmake/CzasZrodel.cmake)
 include(CPack)

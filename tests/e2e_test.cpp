@@ -161,7 +161,15 @@ class E2e : public ::testing::Test {
         auto argv = zOwijka ? owijka() : std::vector<std::string>{};
         argv.push_back(binpal());
         argv.insert(argv.end(), argumenty.begin(), argumenty.end());
-        auto r = uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wDziecku, limit);
+        // The system's texts in one known language, unless a case sets one.
+        const auto wJezykuC = [&wDziecku] {
+            setenv("LC_ALL", "C", 1);
+            unsetenv("LANGUAGE");
+            if (wDziecku) {
+                wDziecku();
+            }
+        };
+        auto r = uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wJezykuC, limit);
         if (windowsowy()) {
             // A Windows program ends its lines with CR LF.
             for (auto* t : {&r.wyjscie, &r.bledy}) {
@@ -429,7 +437,9 @@ TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
     auto r = uruchom();
     EXPECT_EQ(r.kod, 66);
     EXPECT_EQ(r.wyjscie, "");
-    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: No such file or directory\n");
+    // Windows' own text, in the harness's language.
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: " +
+                           (windowsowy() ? "File not found" : "No such file or directory") + "\n");
 
     fs::create_directory(dane_);
     r = uruchom();
