@@ -432,6 +432,16 @@ TEST_F(E2e, ACtrlZEndsTheDataOnlyOnWindows) {
     EXPECT_EQ(czytajPlik(wynik()), "kept");
 }
 
+// Text mode on Windows makes CR CR LF into CR LF, one line end, before
+// binpal sees it; a POSIX system sees a lone CR and a CR LF, two.
+TEST_F(E2e, CountsLinesAsTextModeGivesThem) {
+    zapiszPlik(dane_, "5\r\r\nx");
+    const auto r = uruchom();
+    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": number 2 (line " +
+                           (windowsowy() ? "2" : "3") + R"(): not an integer: "x")" + "\n");
+}
+
 TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
     zapiszPlik(wynik(), "kept");
     auto r = uruchom();

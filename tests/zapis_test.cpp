@@ -27,9 +27,21 @@ namespace fs = std::filesystem;
 namespace {
 
 // Each test runs in a scratch directory of its own, as its working directory.
+// On Windows that lies in a temporary folder whose name no narrow string
+// carries, as a Polish user's may; Wine takes no TEMP from Linux, so it is
+// set in this process. (GoogleTest's death tests cannot work in such a
+// folder, so the death test below has no such fixture.)
 class Zapis : public ::testing::Test {
   protected:
     void SetUp() override {
+#ifdef _WIN32
+        temp_ = fs::temp_directory_path();
+        polski_ = temp_ / L"binpal-za\u017c\u00f3\u0142\u0107";
+        fs::create_directories(polski_);
+        ASSERT_NE(SetEnvironmentVariableW(L"TEMP", polski_.c_str()), 0);
+        ASSERT_NE(SetEnvironmentVariableW(L"TMP", polski_.c_str()), 0);
+        ASSERT_EQ((fs::temp_directory_path() / "").native(), (polski_ / "").native());
+#endif
         // A fresh name of its own, as the tests may run side by side.
         std::random_device los;
         do {
@@ -42,7 +54,17 @@ class Zapis : public ::testing::Test {
     void TearDown() override {
         fs::current_path(stary_);
         std::error_code ec;
+        // Windows removes no read-only file.
+        for (const auto& w : fs::directory_iterator(katalog_, ec)) {
+            fs::permissions(w.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+        }
         fs::remove_all(katalog_, ec);
+        EXPECT_FALSE(fs::exists(katalog_)) << "left in the temporary folder";
+#ifdef _WIN32
+        (void)SetEnvironmentVariableW(L"TEMP", temp_.c_str());
+        (void)SetEnvironmentVariableW(L"TMP", temp_.c_str());
+        fs::remove(polski_, ec);
+#endif
     }
 
     // The working directory's entries, sorted.
@@ -57,6 +79,10 @@ class Zapis : public ::testing::Test {
 
     fs::path katalog_;
     fs::path stary_;
+#ifdef _WIN32
+    fs::path temp_;
+    fs::path polski_;
+#endif
 };
 
 TEST_F(Zapis, WritesAndReplaces) {
@@ -174,11 +200,11 @@ TEST_F(Zapis, KeepsTheHiddenSystemAndNotIndexedAttributes) {
 // result is in place, leaving no temporary file. Either way with Ctrl-C's
 // status, never as a success. (Wine gives a program started without a
 // console no way to send it a real one.)
-TEST_F(Zapis, ConsoleEventsEndTheRunButNotAReplacement) {
-    // The death test's child runs this body again in a scratch directory of
-    // its own, so both work in one named here.
+TEST(ZapisDeathTest, ConsoleEventsEndTheRunButNotAReplacement) {
+    // The death test's child runs this body again, so both work in one
+    // directory named here; no fixture makes one that the child would leave.
     const auto katalog = fs::temp_directory_path() / "binpal-zapis-ctrl-c";
-    const auto wynik = (katalog / "wyniki4_2.txt").string();
+    const auto wynik = katalog / "wyniki4_2.txt";
     for (const DWORD zdarzenie :
          {DWORD{CTRL_C_EVENT}, DWORD{CTRL_BREAK_EVENT}, DWORD{CTRL_CLOSE_EVENT},
           DWORD{CTRL_LOGOFF_EVENT}, DWORD{CTRL_SHUTDOWN_EVENT}}) {
@@ -196,8 +222,11 @@ TEST_F(Zapis, ConsoleEventsEndTheRunButNotAReplacement) {
             ::testing::ExitedWithCode(static_cast<int>(STATUS_CONTROL_C_EXIT)), "");
         EXPECT_EXIT(
             {
+                // By its name in the working directory: a path does not
+                // round-trip through a narrow string on Windows.
+                fs::current_path(katalog);
                 std::string powod;
-                (void)zapiszWynik(wynik, "1514", powod, [](const fs::path&) {
+                (void)zapiszWynik("wyniki4_2.txt", "1514", powod, [](const fs::path&) {
                     std::thread([] { (void)naPrzerwanieKonsoli(biezace); }).detach();
                     Sleep(200); // the handler's thread is under way before the write goes on
                 });
