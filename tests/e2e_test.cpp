@@ -135,6 +135,19 @@ std::vector<std::string> owijka() {
     return v;
 }
 
+// The full path of `nazwa` on the PATH, or an empty path.
+fs::path naSciezce(const std::string& nazwa) {
+    const char* path = std::getenv("PATH");
+    std::istringstream s(path != nullptr ? path : "");
+    for (std::string katalog; std::getline(s, katalog, ':');) {
+        auto p = fs::path(katalog) / nazwa;
+        if (!katalog.empty() && access(p.c_str(), X_OK) == 0) {
+            return p;
+        }
+    }
+    return {};
+}
+
 class E2e : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -517,10 +530,31 @@ TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
         unsetenv("LC_MESSAGES");
         unsetenv("LANGUAGE");
     });
-    fs::permissions(wynik(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(r.kod, 73);
     EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot replace: Odm\xc3\xb3wiono dost\xc4\x99pu\n");
     EXPECT_EQ(czytajPlik(wynik()), "kept");
+
+    // To a console (Wine makes one of a pseudo-terminal), written wide: the
+    // terminal shows the same text.
+    const auto script = naSciezce("script");
+    if (!script.empty()) {
+        std::string polecenie;
+        for (const auto& slowo : owijka()) {
+            polecenie += "'" + slowo + "' ";
+        }
+        polecenie += "'" + binpal() + "'";
+        const auto k = uruchomProgram({script.string(), "-qec", polecenie, "/dev/null"}, katalog_,
+                                      korzen_ / "out", korzen_ / "err", [] {
+                                          setenv("LANG", "pl_PL.UTF-8", 1);
+                                          unsetenv("LC_ALL");
+                                          unsetenv("LANGUAGE");
+                                      });
+        EXPECT_EQ(k.kod, 73);
+        EXPECT_NE(k.wyjscie.find("cannot replace: Odm\xc3\xb3wiono dost\xc4\x99pu"),
+                  std::string::npos)
+            << k.wyjscie;
+    }
+    fs::permissions(wynik(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // Under Wine the link is a Unix one, which Windows' calls would follow: the
@@ -746,19 +780,6 @@ TEST_F(E2e, RootKeepsTheOwnerAndGroupOfARegularResult) {
         EXPECT_EQ(czytajPlik(cel), "not to be touched");
         EXPECT_EQ(obce(), std::vector<std::string>{});
     }
-}
-
-// The full path of `nazwa` on the PATH, or an empty path.
-fs::path naSciezce(const std::string& nazwa) {
-    const char* path = std::getenv("PATH");
-    std::istringstream s(path != nullptr ? path : "");
-    for (std::string katalog; std::getline(s, katalog, ':');) {
-        auto p = fs::path(katalog) / nazwa;
-        if (!katalog.empty() && access(p.c_str(), X_OK) == 0) {
-            return p;
-        }
-    }
-    return {};
 }
 
 // One system call of a traced run: its name and its whole line.
