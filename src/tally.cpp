@@ -1,16 +1,17 @@
 #include "tally.h"
 
+#include "osiem.h"
 #include "palindrom.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <istream>
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 using namespace std::string_literals;
 
@@ -114,10 +115,7 @@ Porazka poczatek(Czytnik& cz, std::string& blad) {
     cz.p = b;
     cz.koniec = b + n;
     using namespace std::string_view_literals;
-    static constexpr struct {
-        std::string_view znacznik;
-        const char* nazwa;
-    } inne[] = {
+    static constexpr std::pair<std::string_view, const char*> inne[] = {
         {"\xff\xfe\0\0"sv, "UTF-32LE"},
         {"\0\0\xfe\xff"sv, "UTF-32BE"},
         {"\xff\xfe"sv, "UTF-16LE"},
@@ -187,43 +185,6 @@ constexpr std::uint64_t granica(bool ujemna) {
 constexpr int zeZnakiem(std::uint64_t wartosc, bool ujemna) {
     const auto v = static_cast<std::int64_t>(wartosc);
     return static_cast<int>(ujemna ? -v : v);
-}
-
-constexpr std::uint64_t poOsiem = 0x0101010101010101U; // one in each byte
-
-// Eight bytes from `p`, the first one lowest, whatever the machine's byte
-// order; compilers make this one load where that order is the same.
-std::uint64_t osiem(const char* p) {
-    std::uint64_t w = 0;
-    for (unsigned i = 0; i < 8; ++i) {
-        w |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-    }
-    return w;
-}
-
-// How many of the bytes of `w`, from the lowest, are digits before the first
-// that is not. A digit is 0x30 to 0x39: its high half is 3, and stays 3 when
-// 6 is added. A carry from that addition only runs upwards, from a byte that
-// is not a digit, so it never touches a byte before the first such byte.
-unsigned cyfrNaPoczatku(std::uint64_t w) {
-    const auto gora = 0xf0 * poOsiem;
-    const auto obce =
-        ((w & gora) ^ (0x30 * poOsiem)) | (((w + 6 * poOsiem) & gora) ^ (0x30 * poOsiem));
-    return obce == 0 ? 8 : static_cast<unsigned>(std::countr_zero(obce)) / 8;
-}
-
-// The value of the first `n` (at most 8) digits of `w`, taken in three
-// steps of pairs: digits into two-digit, four-digit and eight-digit values.
-// Shifted up to stand last, the digits have zero bytes, leading zeros, before
-// them.
-std::uint64_t wartoscCyfr(std::uint64_t w, unsigned n) {
-    if (n == 0) {
-        return 0;
-    }
-    w = (w << (8 * (8 - n))) & (0x0f * poOsiem);
-    w = (w * (10 * 256 + 1)) >> 8U & 0x00ff00ff00ff00ffU;
-    w = (w * (100 * 65536 + 1)) >> 16U & 0x0000ffff0000ffffU;
-    return (w * (10000ULL * (1ULL << 32) + 1)) >> 32U;
 }
 
 // The common case, with no refill and no record kept: a token of at most

@@ -35,9 +35,11 @@ TEST(Powody, AFileHeldOpenByAnotherProgramIsNamedAsSuch) {
     const auto powod = powodOtwarcia(plik.string().c_str(), EACCES);
     CloseHandle(h);
     fs::remove(plik);
-    EXPECT_EQ(powod, powodSystemu(ERROR_SHARING_VIOLATION));
+    const auto zajety = powodSystemu(ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(powod, zajety);
     EXPECT_NE(powod, powodBledu(EACCES));
-    EXPECT_EQ(powodOtwarcia(plik.string().c_str(), ENOENT), powodSystemu(ERROR_FILE_NOT_FOUND));
+    const auto brak = powodSystemu(ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(powodOtwarcia(plik.string().c_str(), ENOENT), brak);
 }
 #endif
 

@@ -33,6 +33,23 @@ Wynik policz(const std::string& dane, int ile, std::size_t blok = blokDomyslny) 
 // is also split across blocks at every place.
 constexpr std::size_t bloki[] = {1, 2, 3, 7, blokDomyslny};
 
+// And each with eight blanks after the data as well, so that a token at the
+// end is followed by a whole word of the block: the eight-digit fast path
+// then sees it, where without them it ends the data.
+struct Wariant {
+    std::size_t blok;
+    std::string ogon;
+};
+const std::vector<Wariant> warianty = [] {
+    std::vector<Wariant> v;
+    for (const auto blok : bloki) {
+        for (const std::string ogon : {"", "        "}) {
+            v.push_back({blok, ogon});
+        }
+    }
+    return v;
+}();
+
 int policzBitowo(const std::vector<long long>& liczby) {
     int n = 0;
     for (const long long v : liczby) {
@@ -60,9 +77,9 @@ TEST(Zlicz, CountsAlmostPalindromes) {
         {"6\t10\n12\v9\f5\r\n11  ", 6, 5},   // every white-space byte of the C locale
         {"", 0, 0},
     };
-    for (const auto blok : bloki) {
+    for (const auto& [blok, ogon] : warianty) {
         for (const auto& p : przypadki) {
-            const auto w = policz(p.dane, p.ile, blok);
+            const auto w = policz(p.dane + ogon, p.ile, blok);
             EXPECT_EQ(w.kod, Porazka::brak) << p.dane << " (block " << blok << "): " << w.blad;
             EXPECT_EQ(w.suma, p.suma) << p.dane << " (block " << blok << ")";
         }
@@ -123,6 +140,12 @@ TEST(Zlicz, RefusesBadData) {
         {"+-5", 1, R"(number 1 (line 1): not an integer: "+-5")"},
         {"5-", 1, R"(number 1 (line 1): not an integer: "5-")"},
         {"0x10", 1, R"(number 1 (line 1): not an integer: "0x10")"},
+        // The bytes just outside '0' to '9', after a digit.
+        {"12: 5", 2, R"(number 1 (line 1): not an integer: "12:")"},
+        {"9?", 1, R"(number 1 (line 1): not an integer: "9?")"},
+        {"7/", 1, R"(number 1 (line 1): not an integer: "7/")"},
+        {"3@ 1", 2, R"(number 1 (line 1): not an integer: "3@")"},
+        {"12345678:", 1, R"(number 1 (line 1): not an integer: "12345678:")"},
         {"1\0"s, 1, R"(number 1 (line 1): not an integer: "1\x00")"},
         {"\x1b[2J\"\\", 1, R"(number 1 (line 1): not an integer: "\x1b[2J\"\\")"},
         {"1\x7f\x80\xff", 1, R"(number 1 (line 1): not an integer: "1\x7f\x80\xff")"},
@@ -151,9 +174,9 @@ TEST(Zlicz, RefusesBadData) {
         {std::string(40, '0') + "2147483648", 1,
          "number 1 (line 1): out of range: \"" + std::string(32, '0') + "\"..."},
     };
-    for (const auto blok : bloki) {
+    for (const auto& [blok, ogon] : warianty) {
         for (const auto& p : przypadki) {
-            const auto w = policz(p.dane, p.ile, blok);
+            const auto w = policz(p.dane + ogon, p.ile, blok);
             EXPECT_EQ(w.kod, Porazka::zleDane) << p.blad << " (block " << blok << ")";
             EXPECT_EQ(w.blad, p.blad) << "block " << blok;
         }
@@ -213,9 +236,9 @@ TEST(Zlicz, TellsTheEncodingByTheFirstBytes) {
         {"\0\0\xfe"s, 1, Porazka::zleDane, 0,
          R"(number 1 (line 1): not an integer: "\x00\x00\xfe")"},
     };
-    for (const auto blok : bloki) {
+    for (const auto& [blok, ogon] : warianty) {
         for (const auto& p : przypadki) {
-            const auto w = policz(p.dane, p.ile, blok);
+            const auto w = policz(p.dane + ogon, p.ile, blok);
             EXPECT_EQ(w.kod, p.kod) << p.blad << " (block " << blok << ")";
             EXPECT_EQ(w.blad, p.blad) << "block " << blok;
             if (p.kod == Porazka::brak) {

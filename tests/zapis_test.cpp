@@ -131,7 +131,8 @@ TEST_F(Zapis, AReadOnlyResult) {
     const auto w = zapiszWynik("wyniki4_2.txt", "1514", powod);
 #ifdef _WIN32
     EXPECT_EQ(w, BladZapisu::zastapienie);
-    EXPECT_EQ(powod, powodSystemu(ERROR_ACCESS_DENIED));
+    const auto odmowa = powodSystemu(ERROR_ACCESS_DENIED);
+    EXPECT_EQ(powod, odmowa);
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
 #else
     EXPECT_EQ(w, BladZapisu::brak) << powod;
