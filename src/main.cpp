@@ -16,11 +16,27 @@
 #include <new>
 #include <string>
 
-// The data stream lives for the whole run; a default construction that
-// throws is an out-of-memory start-up, which no handler here could mend. The
-// count goes out through the descriptor that created its file (zapis.h),
-// never through a stream opened on a name.
-std::fstream dane; // NOLINT(cert-err58-cpp)
+namespace {
+
+// Out of memory is reported like any other failure, rather than as an
+// exception that nothing here would catch.
+[[noreturn]] void brakPamieci() {
+    (void)std::fputs("binpal: out of memory\n", stderr);
+    std::_Exit(EX_OSERR);
+}
+
+// Installed before `dane` is constructed, in this file's order: libc++'s
+// file buffer allocates as it is made, and running out of memory there is
+// reported as anywhere else.
+const std::new_handler zastany = std::set_new_handler(brakPamieci);
+
+} // namespace
+
+// The data stream is global, as it lives for the whole run and is made
+// before main, where it was always made. The count goes out through the
+// descriptor that created its file (zapis.h), never through a stream opened
+// on a name.
+std::fstream dane; // NOLINT(cert-err58-cpp): out of memory goes to brakPamieci
 
 namespace {
 
@@ -63,13 +79,6 @@ int zapisz(int suma) {
     return EX_SOFTWARE;
 }
 
-// Out of memory is reported like any other failure, rather than as an
-// exception that nothing here would catch.
-[[noreturn]] void brakPamieci() {
-    (void)std::fputs("binpal: out of memory\n", stderr);
-    std::_Exit(EX_OSERR);
-}
-
 } // namespace
 
 int main() {
@@ -77,7 +86,6 @@ int main() {
     // Ctrl-C and its kin end the run with their own status, never as success.
     przejmijPrzerwania();
 #endif
-    std::set_new_handler(brakPamieci);
     // A closed standard error or a file-size limit is then a failed write,
     // reported by status, instead of a signal that kills the run.
 #ifdef SIGPIPE

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -194,10 +196,11 @@ class E2e : public ::testing::Test {
         return r;
     }
 
-    // Runs binpal under a file-size limit of 0. The limit would stop a
-    // message to a file too, so its errors come back through a pipe; and it
-    // runs without the wrapper, whose own files would meet the limit first.
-    Przebieg uruchomZLimitemRozmiaru() {
+    // Runs binpal under a file-size limit of `limit` bytes. The limit would
+    // stop a message to a file too, so its errors come back through a pipe;
+    // and it runs without the wrapper, whose own files would meet the limit
+    // first.
+    Przebieg uruchomZLimitemRozmiaru(rlim_t limit = 0) {
         int rura[2];
         if (pipe(rura) != 0) {
             ADD_FAILURE() << "pipe: " << std::strerror(errno);
@@ -205,9 +208,9 @@ class E2e : public ::testing::Test {
         }
         auto r = uruchom(
             {},
-            [&rura] {
+            [&rura, limit] {
                 dup2(rura[1], 2);
-                const rlimit l{0, 0};
+                const rlimit l{limit, limit};
                 setrlimit(RLIMIT_FSIZE, &l);
             },
             false);
@@ -499,15 +502,37 @@ TEST_F(E2e, ReportsAResultThatIsADirectory) {
 
 TEST_F(E2e, ReportsAFailedWriteOfTheResult) {
     TYLKO_POSIX("resource limits");
-    zapiszPlik(dane_, zbuduj(losowe(5000, 10)).tekst);
-    // The count is small, so a file-size limit shows only when it is written.
+    const auto d = zbuduj(losowe(5000, 10));
+    ASSERT_GE(d.suma, 100);
+    zapiszPlik(dane_, d.tekst);
+    // The count is small, so a file-size limit shows only when it is written:
+    // the first write fails outright, or, at 2 bytes, is cut short.
     const std::string wczesniejszy = "earlier result";
-    zapiszPlik(wynik(), wczesniejszy);
-    const auto r = uruchomZLimitemRozmiaru();
-    EXPECT_EQ(r.kod, 74);
-    EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: write error: File too large\n");
-    EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
-    EXPECT_EQ(obce(), std::vector<std::string>{});
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{2}}) {
+        SCOPED_TRACE("a file-size limit of " + std::to_string(limit));
+        zapiszPlik(wynik(), wczesniejszy);
+        const auto r = uruchomZLimitemRozmiaru(limit);
+        EXPECT_EQ(r.kod, 74);
+        EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: write error: File too large\n");
+        EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
+        EXPECT_EQ(obce(), std::vector<std::string>{});
+    }
+}
+
+// Bad data with standard error a pipe that nobody reads: the message is
+// lost, but the run still ends with its status, never by SIGPIPE.
+TEST_F(E2e, ReportsBadDataByStatusWhenNobodyReadsTheMessage) {
+    TYLKO_POSIX("SIGPIPE");
+    zapiszPlik(dane_, "1 2 x");
+    const auto r = uruchom({}, [] {
+        int rura[2];
+        if (pipe(rura) == 0) {
+            close(rura[0]);
+            dup2(rura[1], 2);
+        }
+    });
+    EXPECT_EQ(r.kod, 65);
+    EXPECT_FALSE(fs::exists(wynik()));
 }
 
 // Windows gives its reasons in the user's language; they reach a pipe as
@@ -759,6 +784,28 @@ TEST_F(E2e, RootKeepsTheOwnerAndGroupOfARegularResult) {
     EXPECT_EQ(st.st_mode & 07777, 0640U);
     EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
 
+    // A user who may not give the file its owner, but may give it its group
+    // (one of the user's supplementary groups), keeps the group.
+    const gid_t wspolna = 4242;
+    for (const auto& k : {korzen_, korzen_ / "a", katalog_}) {
+        ASSERT_EQ(chmod(k.c_str(), 0755), 0);
+    }
+    ASSERT_EQ(chown(katalog_.c_str(), kto, grupa), 0);
+    ASSERT_EQ(chown(wynik().c_str(), 0, wspolna), 0);
+    ASSERT_EQ(chmod(wynik().c_str(), 0664), 0);
+    r = uruchom({}, [] {
+        const gid_t grupy[] = {wspolna};
+        if (setgroups(1, grupy) != 0 || setgid(grupa) != 0 || setuid(kto) != 0) {
+            _exit(125);
+        }
+    });
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kto);
+    EXPECT_EQ(st.st_gid, wspolna);
+    EXPECT_EQ(st.st_mode & 07777, 0664U);
+    ASSERT_EQ(chown(katalog_.c_str(), 0, 0), 0);
+
     const auto cel = korzen_ / "target";
     zapiszPlik(cel, "not to be touched");
     ASSERT_EQ(chmod(cel.c_str(), 0666), 0);
@@ -967,13 +1014,24 @@ TEST_F(E2eStrace, ASignalDuringTheWriteLeavesNoTemporaryFile) {
         }
     }
 
-    // A signal ignored when binpal starts stays ignored.
-    zapiszPlik(wynik(), wczesniejszy);
-    const auto r = podStrace({"-e", "inject=rename:signal=SIGHUP:when=1"},
-                             [] { (void)std::signal(SIGHUP, SIG_IGN); });
-    EXPECT_EQ(r.kod, 0) << r.bledy;
-    EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
-    EXPECT_EQ(obce(), std::vector<std::string>{});
+    // A signal ignored when binpal starts stays ignored, and one blocked
+    // stays blocked after the window: the mask is given back as it was.
+    const std::function<void()> zastane[] = {
+        [] { (void)std::signal(SIGHUP, SIG_IGN); },
+        [] {
+            sigset_t z;
+            sigemptyset(&z);
+            sigaddset(&z, SIGHUP);
+            (void)sigprocmask(SIG_BLOCK, &z, nullptr);
+        },
+    };
+    for (const auto& przed : zastane) {
+        zapiszPlik(wynik(), wczesniejszy);
+        const auto r = podStrace({"-e", "inject=rename:signal=SIGHUP:when=1"}, przed);
+        EXPECT_EQ(r.kod, 0) << r.bledy;
+        EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+        EXPECT_EQ(obce(), std::vector<std::string>{});
+    }
 }
 
 // Each step of the replacement made to fail, as a full disk, a hostile
@@ -1070,6 +1128,18 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
             fs::remove(katalog_ / n);
         }
     }
+
+    // The data's first read fails: the system's own reason, and status 74.
+    auto k = s.zTekstem(0, "dane.txt\"");
+    while (k < s.wywolania.size() && s.wywolania[k].nazwa != "read") {
+        ++k;
+    }
+    ASSERT_LT(k, s.wywolania.size()) << "no read of the data in the trace";
+    zapiszPlik(wynik(), wczesniejszy);
+    const auto r = podStrace(wstrzyknij(s, k, ":error=ENOSPC"));
+    EXPECT_EQ(r.kod, 74);
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": read error: No space left on device\n");
+    EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
 }
 
 // A Ctrl-C typed at the terminal while binpal waits for data ends the run
@@ -1185,6 +1255,16 @@ TEST_F(E2e, EndsPromptlyOnDataThatNeverEnds) {
     EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": number 18 (line 18): not an integer: \"99" +
                            ab + "\"...\n");
     EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
+
+    // A pipe held open after a token that is refused within what came: the
+    // answer comes at once, with no wait for more.
+    const pid_t t = pisarz(dane_, "1 " + std::string(33, 'x'), "");
+    r = uruchom({}, {}, true, std::chrono::seconds(30));
+    zakoncz(t);
+    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": number 2 (line 1): not an integer: \"" +
+                           std::string(32, 'x') + "\"...\n");
+    EXPECT_LT(r.sekundy, 10);
 }
 
 TEST_F(E2e, StopsReadingOnceTheLastNumberIsIn) {
@@ -1198,6 +1278,47 @@ TEST_F(E2e, StopsReadingOnceTheLastNumberIsIn) {
     zakoncz(w);
     EXPECT_EQ(r.kod, 0) << r.bledy;
     EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+}
+
+// Running out of memory, at whatever point of the run: with the data
+// segment limited in steps from a low value, every run ends with the count,
+// with status 71 and its message, or, below what the loader needs, with the
+// loader's own 127; never by a signal or an uncaught exception.
+TEST_F(E2e, RunningOutOfMemoryIsReported) {
+    TYLKO_POSIX("resource limits");
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves memory of its own";
+#endif
+    if (!owijka().empty()) {
+        GTEST_SKIP() << "the limit is for binpal, not for the wrapper";
+    }
+    const auto d = zbuduj(losowe(5000, 26));
+    zapiszPlik(dane_, d.tekst);
+    std::map<int, int> kody;
+    for (rlim_t kib = 256; kib <= 4096; kib += 32) {
+        SCOPED_TRACE("RLIMIT_DATA " + std::to_string(kib) + " KiB");
+        std::error_code ec;
+        fs::remove(wynik(), ec);
+        const auto r = uruchom(
+            {},
+            [kib] {
+                const rlimit l{kib * 1024, kib * 1024};
+                setrlimit(RLIMIT_DATA, &l);
+            },
+            false);
+        ++kody[r.kod];
+        if (r.kod == 0) {
+            EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+        } else if (r.kod == 71) {
+            EXPECT_EQ(r.bledy, "binpal: out of memory\n");
+            EXPECT_FALSE(fs::exists(wynik()));
+        } else {
+            EXPECT_EQ(r.kod, 127) << r.bledy;
+        }
+    }
+    // Both ends were reached: the test showed something.
+    EXPECT_GT(kody[71], 0);
+    EXPECT_GT(kody[0], 0);
 }
 
 TEST_F(E2e, RunsOnASmallStack) {

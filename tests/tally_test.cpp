@@ -40,7 +40,7 @@ struct Wariant {
     std::size_t blok;
     std::string ogon;
 };
-const std::vector<Wariant> warianty = [] {
+std::vector<Wariant> warianty() {
     std::vector<Wariant> v;
     for (const auto blok : bloki) {
         for (const std::string ogon : {"", "        "}) {
@@ -48,7 +48,7 @@ const std::vector<Wariant> warianty = [] {
         }
     }
     return v;
-}();
+}
 
 int policzBitowo(const std::vector<long long>& liczby) {
     int n = 0;
@@ -77,7 +77,7 @@ TEST(Zlicz, CountsAlmostPalindromes) {
         {"6\t10\n12\v9\f5\r\n11  ", 6, 5},   // every white-space byte of the C locale
         {"", 0, 0},
     };
-    for (const auto& [blok, ogon] : warianty) {
+    for (const auto& [blok, ogon] : warianty()) {
         for (const auto& p : przypadki) {
             const auto w = policz(p.dane + ogon, p.ile, blok);
             EXPECT_EQ(w.kod, Porazka::brak) << p.dane << " (block " << blok << "): " << w.blad;
@@ -160,6 +160,10 @@ TEST(Zlicz, RefusesBadData) {
         {"-2147483649", 1, R"(number 1 (line 1): out of range: "-2147483649")"},
         {"1 +99999999999999999999999", 2,
          R"(number 2 (line 1): out of range: "+99999999999999999999999")"},
+        // Past 2^64, where a 64-bit value would wrap round to a small one.
+        {"18446744073709551617", 1, R"(number 1 (line 1): out of range: "18446744073709551617")"},
+        {std::string(33, '9') + "x", 1,
+         "number 1 (line 1): out of range: \"" + std::string(32, '9') + "\"..."},
         {std::string(40, '1'), 1,
          "number 1 (line 1): out of range: \"" + std::string(32, '1') + "\"..."},
         // A token is judged on what is read of it: up to the shown head, or
@@ -174,7 +178,7 @@ TEST(Zlicz, RefusesBadData) {
         {std::string(40, '0') + "2147483648", 1,
          "number 1 (line 1): out of range: \"" + std::string(32, '0') + "\"..."},
     };
-    for (const auto& [blok, ogon] : warianty) {
+    for (const auto& [blok, ogon] : warianty()) {
         for (const auto& p : przypadki) {
             const auto w = policz(p.dane + ogon, p.ile, blok);
             EXPECT_EQ(w.kod, Porazka::zleDane) << p.blad << " (block " << blok << ")";
@@ -236,7 +240,7 @@ TEST(Zlicz, TellsTheEncodingByTheFirstBytes) {
         {"\0\0\xfe"s, 1, Porazka::zleDane, 0,
          R"(number 1 (line 1): not an integer: "\x00\x00\xfe")"},
     };
-    for (const auto& [blok, ogon] : warianty) {
+    for (const auto& [blok, ogon] : warianty()) {
         for (const auto& p : przypadki) {
             const auto w = policz(p.dane + ogon, p.ile, blok);
             EXPECT_EQ(w.kod, p.kod) << p.blad << " (block " << blok << ")";

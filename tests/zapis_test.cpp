@@ -94,6 +94,21 @@ TEST_F(Zapis, WritesAndReplaces) {
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }
 
+// A result named with a directory part gets its temporary file in that
+// directory, beside it, and nothing in the working directory.
+TEST_F(Zapis, MakesTheTemporaryFileBesideTheResult) {
+    fs::create_directory("pod");
+    static fs::path tymczasowy;
+    std::string powod;
+    const auto w =
+        zapiszWynik("pod/wyniki4_2.txt", "1514", powod, [](const fs::path& n) { tymczasowy = n; });
+    EXPECT_EQ(w, BladZapisu::brak) << powod;
+    EXPECT_EQ(czytajPlik("pod/wyniki4_2.txt"), "1514");
+    EXPECT_TRUE(fs::equivalent(fs::absolute(tymczasowy).parent_path(), "pod")) << tymczasowy;
+    EXPECT_TRUE(tymczasowy.filename().string().starts_with(".wyniki4_2.txt.")) << tymczasowy;
+    EXPECT_EQ(wpisy(), std::vector<std::string>{"pod"});
+}
+
 // The one who swaps the temporary file's name for a link gets nothing
 // written through it.
 #ifndef _WIN32
