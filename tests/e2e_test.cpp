@@ -793,7 +793,13 @@ TEST_F(E2e, RootKeepsTheOwnerAndGroupOfARegularResult) {
     ASSERT_EQ(chown(katalog_.c_str(), kto, grupa), 0);
     ASSERT_EQ(chown(wynik().c_str(), 0, wspolna), 0);
     ASSERT_EQ(chmod(wynik().c_str(), 0664), 0);
-    r = uruchom({}, [] {
+    // A copy that the user may run: the build tree may lie below a folder
+    // that only root may enter.
+    const auto kopia = korzen_ / "binpal";
+    fs::copy_file(binpal(), kopia);
+    fs::permissions(kopia, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    r = uruchomProgram({kopia.string()}, katalog_, korzen_ / "out", korzen_ / "err", [] {
         const gid_t grupy[] = {wspolna};
         if (setgroups(1, grupy) != 0 || setgid(grupa) != 0 || setuid(kto) != 0) {
             _exit(125);
