@@ -3,7 +3,10 @@
 // to run instead of the one built beside these tests (CI runs them against a
 // build on another standard library that way). BINPAL_WRAPPER, when set, is
 // split on blanks and put in front of it (the memcheck variant of these tests
-// runs them under valgrind that way).
+// runs them under valgrind that way). BINPAL_EMULATOR, when set, is the
+// emulator that a cross build's programs run under (qemu-user): it goes in
+// front of every program these tests start, binpal and generuj alike, and
+// the tests that need binpal itself to be the process skip.
 
 #include "oracle.h"
 #include "pliki.h"
@@ -127,15 +130,31 @@ bool windowsowy() {
         GTEST_SKIP() << "Windows has no " co;                                                      \
     }
 
-std::vector<std::string> owijka() {
+// The words of the environment variable `zmienna`, split on blanks.
+std::vector<std::string> slowa(const char* zmienna) {
     std::vector<std::string> v;
-    const char* w = std::getenv("BINPAL_WRAPPER");
+    const char* w = std::getenv(zmienna);
     std::istringstream s(w != nullptr ? w : "");
     for (std::string slowo; s >> slowo;) {
         v.push_back(slowo);
     }
     return v;
 }
+
+std::vector<std::string> owijka() {
+    return slowa("BINPAL_WRAPPER");
+}
+
+std::vector<std::string> emulator() {
+    return slowa("BINPAL_EMULATOR");
+}
+
+// Under an emulator, a resource limit, a trace or a stack layout would be
+// the emulator's, not binpal's: such a test skips, saying why.
+#define SAM_BINPAL(co)                                                                             \
+    if (!emulator().empty()) {                                                                     \
+        GTEST_SKIP() << "under an emulator binpal is not the process: " co;                        \
+    }
 
 // The full path of `nazwa` on the PATH, or an empty path.
 fs::path naSciezce(const std::string& nazwa) {
@@ -173,7 +192,11 @@ class E2e : public ::testing::Test {
     Przebieg uruchom(const std::vector<std::string>& argumenty = {},
                      const std::function<void()>& wDziecku = {}, bool zOwijka = true,
                      std::chrono::seconds limit = std::chrono::seconds(120)) {
-        auto argv = zOwijka ? owijka() : std::vector<std::string>{};
+        auto argv = emulator();
+        if (zOwijka) {
+            const auto w = owijka();
+            argv.insert(argv.end(), w.begin(), w.end());
+        }
         argv.push_back(binpal());
         argv.insert(argv.end(), argumenty.begin(), argumenty.end());
         // The system's texts in one known language, unless a case sets one.
@@ -502,6 +525,7 @@ TEST_F(E2e, ReportsAResultThatIsADirectory) {
 
 TEST_F(E2e, ReportsAFailedWriteOfTheResult) {
     TYLKO_POSIX("resource limits");
+    SAM_BINPAL("a file-size limit");
     const auto d = zbuduj(losowe(5000, 10));
     ASSERT_GE(d.suma, 100);
     zapiszPlik(dane_, d.tekst);
@@ -799,7 +823,9 @@ TEST_F(E2e, RootKeepsTheOwnerAndGroupOfARegularResult) {
     fs::copy_file(binpal(), kopia);
     fs::permissions(kopia, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
-    r = uruchomProgram({kopia.string()}, katalog_, korzen_ / "out", korzen_ / "err", [] {
+    auto jako = emulator();
+    jako.push_back(kopia.string());
+    r = uruchomProgram(jako, katalog_, korzen_ / "out", korzen_ / "err", [] {
         const gid_t grupy[] = {wspolna};
         if (setgroups(1, grupy) != 0 || setgid(grupa) != 0 || setuid(kto) != 0) {
             _exit(125);
@@ -896,6 +922,7 @@ class E2eStrace : public E2e {
         if (windowsowy()) {
             GTEST_SKIP() << "Windows has no strace for its programs";
         }
+        SAM_BINPAL("a trace");
         strace_ = naSciezce("strace");
         if (strace_.empty()) {
             GTEST_SKIP() << "strace is not installed";
@@ -1134,8 +1161,13 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
             fs::remove(katalog_ / n);
         }
     }
+}
 
-    // The data's first read fails: the system's own reason, and status 74.
+// The data's first read fails: the system's own reason, and status 74.
+TEST_F(E2eStrace, NamesAFailedReadOfTheData) {
+    zapiszPlik(dane_, zbuduj(losowe(5000, 27)).tekst);
+    const std::string wczesniejszy = "earlier";
+    const auto s = sledz(wczesniejszy);
     auto k = s.zTekstem(0, "dane.txt\"");
     while (k < s.wywolania.size() && s.wywolania[k].nazwa != "read") {
         ++k;
@@ -1163,7 +1195,11 @@ TEST_F(E2e, CtrlCAtTheTerminalEndsTheRun) {
     int klawiatura[2];
     ASSERT_EQ(pipe(klawiatura), 0);
     std::string polecenie;
-    for (const auto& slowo : windowsowy() ? owijka() : std::vector<std::string>{}) {
+    auto przed = emulator();
+    if (windowsowy()) {
+        przed = owijka();
+    }
+    for (const auto& slowo : przed) {
         polecenie += "'" + slowo + "' ";
     }
     polecenie += "'" + binpal() + "'";
@@ -1261,11 +1297,15 @@ TEST_F(E2e, EndsPromptlyOnDataThatNeverEnds) {
     EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": number 18 (line 18): not an integer: \"99" +
                            ab + "\"...\n");
     EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
+}
 
-    // A pipe held open after a token that is refused within what came: the
-    // answer comes at once, with no wait for more.
+// A pipe held open after a token that is refused within what came: the
+// answer comes at once, with no wait for more.
+TEST_F(E2e, AnswersAtOnceFromAPipeHeldOpen) {
+    TYLKO_POSIX("FIFOs");
+    ASSERT_EQ(mkfifo(dane_.c_str(), 0600), 0);
     const pid_t t = pisarz(dane_, "1 " + std::string(33, 'x'), "");
-    r = uruchom({}, {}, true, std::chrono::seconds(30));
+    const auto r = uruchom({}, {}, true, std::chrono::seconds(30));
     zakoncz(t);
     EXPECT_EQ(r.kod, 65);
     EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": number 2 (line 1): not an integer: \"" +
@@ -1292,6 +1332,7 @@ TEST_F(E2e, StopsReadingOnceTheLastNumberIsIn) {
 // loader's own 127; never by a signal or an uncaught exception.
 TEST_F(E2e, RunningOutOfMemoryIsReported) {
     TYLKO_POSIX("resource limits");
+    SAM_BINPAL("a data-segment limit");
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves memory of its own";
 #endif
@@ -1329,6 +1370,7 @@ TEST_F(E2e, RunningOutOfMemoryIsReported) {
 
 TEST_F(E2e, RunsOnASmallStack) {
     TYLKO_POSIX("resource limits");
+    SAM_BINPAL("a stack limit");
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's own frames need more than 16 KiB of stack";
 #endif
@@ -1365,7 +1407,8 @@ Przebieg generuj(const std::vector<std::string>& argumenty, const fs::path& wyjs
         return {};
     }
     const fs::path katalog = wzor;
-    std::vector<std::string> argv = {GENERUJ_EXE};
+    auto argv = emulator();
+    argv.push_back(GENERUJ_EXE);
     argv.insert(argv.end(), argumenty.begin(), argumenty.end());
     auto p = uruchomProgram(argv, katalog, wyjscie.empty() ? katalog / "out" : wyjscie,
                             katalog / "err", wDziecku);

@@ -5,7 +5,8 @@
 # that drops all that is not yet in the log, as a power cut does; after a
 # remount the result is read back. Needs root, a loop device, mkfs.xfs and
 # xfs_io; anywhere else it skips (status 77), saying why.
-#   zasilanie_test.sh BINPAL GENERUJ [WRAPPER...]
+#   zasilanie_test.sh BINPAL GENERUJ [EMULATOR...]
+# (a cross build's emulator, put in front of both programs)
 set -euo pipefail
 binpal=$1
 generuj=$2
@@ -40,7 +41,7 @@ mkdir "$mnt"
 mount -t xfs "$dev" "$mnt" 2>/dev/null || skip "a loop device cannot be mounted here"
 
 mkdir -p "$mnt/rqo2021/Dane_PR2s/PR2s" "$mnt/a/b"
-"$generuj" 2021 5000 >"$mnt/rqo2021/Dane_PR2s/PR2s/dane.txt"
+"$@" "$generuj" 2021 5000 >"$mnt/rqo2021/Dane_PR2s/PR2s/dane.txt"
 # The count, from a run on this machine's own disk.
 mkdir -p "$work/ref/rqo2021/Dane_PR2s/PR2s" "$work/ref/a/b"
 cp "$mnt/rqo2021/Dane_PR2s/PR2s/dane.txt" "$work/ref/rqo2021/Dane_PR2s/PR2s/"
