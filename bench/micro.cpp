@@ -3,6 +3,7 @@
 
 #include "palindrom.h"
 #include "tally.h"
+#include "wyswietlASCII.h"
 
 #include <iostream>
 #include <random>

@@ -5,6 +5,9 @@
 #include "statusy.h"
 #include "tally.h"
 #include "zapis.h"
+#ifdef _WIN32
+#include "zapis_windows.h"
+#endif
 
 #include <array>
 #include <cerrno>

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 #include <string_view>
 
 namespace {
@@ -62,12 +61,4 @@ bool czyPrawiePalindrom(std::string a) { // NOLINT(performance-unnecessary-value
     const auto pomoc = a.find_last_not_of('0');
     const auto dl = pomoc == std::string::npos ? 0 : pomoc + 1;
     return czySymetryczny(std::string_view(a).substr(0, dl));
-}
-
-void wyswietlASCII() {
-    for (int i = 0; i < 256; ++i) {
-        // Codes 128 to 255 go out as the raw bytes of that value.
-        const auto ascii = static_cast<char>(i);
-        std::cout << i << ".\t" << ascii << std::endl;
-    }
 }

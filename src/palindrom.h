@@ -14,6 +14,3 @@ bool czyPalindrom(std::string a);
 // characters is mirrored in front of it. Every palindrome without a leading
 // "0" qualifies; "010" does not, as it is tested as "0010".
 bool czyPrawiePalindrom(std::string a);
-
-// Writes "i.\t" and the byte i, one line each, for i from 0 to 255.
-void wyswietlASCII();

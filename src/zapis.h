@@ -22,7 +22,7 @@
 //     SIGSTOP and the C library's own internal signals cannot wait: SIGKILL
 //     may leave a temporary file, .wyniki4_2.txt.XXXXXX, which is safe to
 //     delete. On Windows, Ctrl-C, Ctrl-Break and the console's closing,
-//     logoff and shutdown wait in the same way (przejmijPrzerwania).
+//     logoff and shutdown wait in the same way (zapis_windows.h).
 //
 // Where the power-cut promise stops: a directory that may be written but not
 // read (mode 0300) cannot be opened to be flushed, so there the result is
@@ -53,8 +53,8 @@ using Wtracenie = void (*)(const std::filesystem::path& tymczasowy);
 // to the system's reason, and removes the temporary file.
 //
 // POSIX: what the new file keeps of the one it replaces, where that was a
-// regular file: its permission bits (not set-user-ID or set-group-ID) and,
-// where the process may give them, its owner and group. Anything else at the
+// regular file: its permission bits (not set-user-ID, set-group-ID or
+// sticky) and, where the process may give them, its owner and group. Anything else at the
 // path (a link, FIFO, socket or device) is replaced by a file with the bits
 // that any new file gets.
 //
@@ -66,14 +66,3 @@ using Wtracenie = void (*)(const std::filesystem::path& tymczasowy);
 // earlier result stays.
 BladZapisu zapiszWynik(const std::string& plik, std::string_view tresc, std::string& powod,
                        Wtracenie wtracenie = nullptr);
-
-#ifdef _WIN32
-// Registers the console handler for the whole run. Ctrl-C, Ctrl-Break, the
-// console's closing, logoff and shutdown then end the process with
-// STATUS_CONTROL_C_EXIT: at once, or, during a replacement, once it is over.
-void przejmijPrzerwania();
-
-// What that handler does, on a thread of its own; a test may call it as the
-// console would.
-int naPrzerwanieKonsoli(unsigned long zdarzenie);
-#endif

@@ -5,6 +5,8 @@
 // DeleteFileW follow a Unix symbolic link and remove its target, so a failed
 // new file is removed through its own handle.
 
+#include "zapis_windows.h"
+
 #include "komunikaty.h"
 #include "zapis.h"
 

@@ -685,7 +685,7 @@ TEST_F(E2e, GivesTheResultThePermissionsItHad) {
     EXPECT_EQ(r.kod, 0) << r.bledy;
     EXPECT_EQ(tryb(), perms::owner_read | perms::owner_write | perms::others_read);
 
-    // Set-user-ID and set-group-ID bits are not carried over; the rest are.
+    // Set-user-ID, set-group-ID and sticky bits are not carried over; the rest are.
     fs::permissions(wynik(), perms::set_uid | perms::set_gid | perms::sticky_bit |
                                  perms::owner_all | perms::group_read);
     r = uruchom();

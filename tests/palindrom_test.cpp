@@ -1,5 +1,6 @@
 #include "oracle.h"
 #include "palindrom.h"
+#include "wyswietlASCII.h"
 
 #include <climits>
 #include <iostream>

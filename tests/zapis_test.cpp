@@ -4,6 +4,9 @@
 #include "komunikaty.h"
 #include "pliki.h"
 #include "zapis.h"
+#ifdef _WIN32
+#include "zapis_windows.h"
+#endif
 
 #include <cerrno>
 #include <cstdio>
