@@ -5,6 +5,8 @@
 // result, the directory flushed. No streams, no heap, no checks beyond what
 // keeps it from running off its buffer; linked statically.
 
+#include "sciezki.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
@@ -32,14 +34,14 @@ bool czyPrawiePalindromBitowo(std::uint32_t x) {
 } // namespace
 
 int main() {
-    const int fd = open("../../rqo2021/Dane_PR2s/PR2s/dane.txt", O_RDONLY);
+    const int fd = open(sciezkaDanych, O_RDONLY);
     int ile = 0;
     int suma = 0;
     bool wLiczbie = false;
     bool ujemna = false;
     std::uint32_t v = 0;
-    for (ssize_t n = 0; ile < 5000 && (n = read(fd, blok, sizeof blok)) > 0;) {
-        for (const char* p = blok; p != blok + n && ile < 5000; ++p) {
+    for (ssize_t n = 0; ile < ileLiczb && (n = read(fd, blok, sizeof blok)) > 0;) {
+        for (const char* p = blok; p != blok + n && ile < ileLiczb; ++p) {
             const auto d = static_cast<unsigned>(*p - '0');
             if (d <= 9) {
                 v = v * 10 + d;
@@ -54,7 +56,7 @@ int main() {
             }
         }
     }
-    if (wLiczbie && ile < 5000) {
+    if (wLiczbie && ile < ileLiczb) {
         suma += ujemna || czyPrawiePalindromBitowo(v) ? 1 : 0;
     }
     char tekst[12];

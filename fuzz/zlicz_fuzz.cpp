@@ -12,6 +12,7 @@
 // start is skipped.
 
 #include "oracle.h"
+#include "sciezki.h"
 #include "tally.h"
 
 #include <algorithm>
@@ -160,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     }
     const std::size_t blok = dane[0] == 0 ? blokDomyslny : dane[0];
     const std::string_view tekst(reinterpret_cast<const char*>(dane + 1), rozmiar - 1);
-    sprawdz(tekst, 5000, blok);
+    sprawdz(tekst, ileLiczb, blok);
     // A short count reaches the success path on small inputs too.
     sprawdz(tekst, 7, blok);
     return 0;

@@ -2,6 +2,7 @@
 // almost-palindrome, and writes that count to the result file.
 
 #include "komunikaty.h"
+#include "sciezki.h"
 #include "statusy.h"
 #include "tally.h"
 #include "zapis.h"
@@ -44,10 +45,6 @@ std::fstream dane; // NOLINT(cert-err58-cpp): out of memory goes to brakPamieci
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* sciezkaDanych = "../../rqo2021/Dane_PR2s/PR2s/dane.txt";
-constexpr const char* sciezkaWyniku = "wyniki4_2.txt";
-constexpr int ileLiczb = 5000;
 
 // The data stream's own buffer, in static storage rather than on the stack,
 // and as large as the reader's blocks, so that one read fills one block.

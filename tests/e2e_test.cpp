@@ -10,6 +10,7 @@
 
 #include "oracle.h"
 #include "pliki.h"
+#include "sciezki.h"
 
 #include <algorithm>
 #include <atomic>
@@ -46,8 +47,6 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
-
-constexpr const char* sciezkaDanych = "../../rqo2021/Dane_PR2s/PR2s/dane.txt";
 
 struct Przebieg {
     int kod = -1; // the exit status, 128 + the signal, or -1 if it had to be killed
@@ -265,7 +264,7 @@ class E2e : public ::testing::Test {
     }
 
     fs::path wynik() const {
-        return katalog_ / "wyniki4_2.txt";
+        return katalog_ / sciezkaWyniku;
     }
 
     // What the result's directory holds besides the result: nothing, after
@@ -274,7 +273,7 @@ class E2e : public ::testing::Test {
         std::vector<std::string> v;
         for (const auto& w : fs::directory_iterator(katalog_)) {
             const auto n = w.path().filename().string();
-            if (n != "wyniki4_2.txt") {
+            if (n != sciezkaWyniku) {
                 v.push_back(n);
             }
         }
