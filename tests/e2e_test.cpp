@@ -285,6 +285,19 @@ class E2e : public ::testing::Test {
     fs::path dane_;
 };
 
+// Tests that root would pass for the wrong reason: root reads any file,
+// writes into any directory and opens a file whatever its bits. They skip
+// as root; CI runs this fixture as an unprivileged user.
+class E2eBezRoota : public E2e {
+  protected:
+    void SetUp() override {
+        E2e::SetUp();
+        if (geteuid() == 0) {
+            GTEST_SKIP() << "root reads, writes and opens anything: run these as another user";
+        }
+    }
+};
+
 // Numbers with white space of every kind between them, and their count.
 struct Dane {
     std::string tekst;
@@ -497,11 +510,8 @@ TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
     EXPECT_EQ(czytajPlik(wynik()), "kept");
 }
 
-TEST_F(E2e, ReportsAnUnreadableDataFile) {
+TEST_F(E2eBezRoota, ReportsAnUnreadableDataFile) {
     TYLKO_POSIX("permission bits");
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root reads any file";
-    }
     zapiszPlik(dane_, zbuduj(losowe(5000, 9)).tekst);
     fs::permissions(dane_, fs::perms::none);
     const auto r = uruchom();
@@ -704,11 +714,8 @@ TEST_F(E2e, GivesTheResultThePermissionsItHad) {
     }
 }
 
-TEST_F(E2e, ADirectoryThatTakesNoNewFileKeepsTheResult) {
+TEST_F(E2eBezRoota, ADirectoryThatTakesNoNewFileKeepsTheResult) {
     TYLKO_POSIX("permission bits");
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes into any directory";
-    }
     zapiszPlik(dane_, zbuduj(losowe(5000, 16)).tekst);
     const std::string wczesniejszy = "an earlier, longer result";
     const auto tylkoOdczyt = fs::perms::owner_read | fs::perms::owner_exec;
@@ -740,11 +747,8 @@ TEST_F(E2e, ADirectoryThatTakesNoNewFileKeepsTheResult) {
 
 // A directory that may be written and searched but not read cannot be
 // opened to be flushed; the result is replaced there all the same.
-TEST_F(E2e, AWriteOnlyDirectoryStillGetsTheResult) {
+TEST_F(E2eBezRoota, AWriteOnlyDirectoryStillGetsTheResult) {
     TYLKO_POSIX("permission bits");
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root reads any directory";
-    }
     const auto d = zbuduj(losowe(5000, 23));
     zapiszPlik(dane_, d.tekst);
     zapiszPlik(wynik(), "earlier");
@@ -758,11 +762,8 @@ TEST_F(E2e, AWriteOnlyDirectoryStillGetsTheResult) {
 
 // The count is written through the descriptor, so even a umask that leaves
 // the new file no bits at all does not stop it.
-TEST_F(E2e, AnyUmaskGivesAResult) {
+TEST_F(E2eBezRoota, AnyUmaskGivesAResult) {
     TYLKO_POSIX("umask");
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root opens any file, whatever its bits";
-    }
     const auto d = zbuduj(losowe(5000, 19));
     zapiszPlik(dane_, d.tekst);
     for (const auto& [maska, tryb] :
