@@ -11,6 +11,7 @@
 #include "oracle.h"
 #include "pliki.h"
 #include "sciezki.h"
+#include "uruchom.h"
 
 #include <algorithm>
 #include <atomic>
@@ -48,71 +49,6 @@ using namespace std::string_literals;
 
 namespace {
 
-struct Przebieg {
-    int kod = -1; // the exit status, 128 + the signal, or -1 if it had to be killed
-    std::string wyjscie;
-    std::string bledy;
-    double sekundy = 0;
-};
-
-// Starts `argv` in `katalog` with no standard input and its output and errors
-// in the files named, runs `wDziecku` in the child just before the exec, and
-// waits at most `limit` for it.
-Przebieg uruchomProgram(std::vector<std::string> argv, const fs::path& katalog,
-                        const fs::path& wyjscie, const fs::path& bledy,
-                        const std::function<void()>& wDziecku = {},
-                        std::chrono::seconds limit = std::chrono::seconds(120)) {
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (auto& a : argv) {
-        args.push_back(a.data());
-    }
-    args.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int we = open("/dev/null", O_RDONLY);
-        const int wy = open(wyjscie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int bl = open(bledy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (we < 0 || wy < 0 || bl < 0 || dup2(we, 0) < 0 || dup2(wy, 1) < 0 || dup2(bl, 2) < 0 ||
-            chdir(katalog.c_str()) != 0) {
-            _exit(125);
-        }
-        close(we);
-        close(wy);
-        close(bl);
-        if (wDziecku) {
-            wDziecku();
-        }
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    Przebieg p;
-    if (pid < 0) {
-        ADD_FAILURE() << "fork: " << std::strerror(errno);
-        return p;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() - start > limit) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << argv[0] << " still ran after " << limit.count() << " s; killed";
-            status = -1;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    p.sekundy = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (status != -1) {
-        p.kod = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    // A device (/dev/full, /dev/null) is not read back.
-    p.wyjscie = fs::is_regular_file(wyjscie) ? czytajPlik(wyjscie) : "";
-    p.bledy = czytajPlik(bledy);
-    return p;
-}
-
 std::string binpal() {
     const char* inny = std::getenv("BINPAL_EXE");
     return inny != nullptr && *inny != '\0' ? inny : BINPAL_EXE;
@@ -129,23 +65,8 @@ bool windowsowy() {
         GTEST_SKIP() << "Windows has no " co;                                                      \
     }
 
-// The words of the environment variable `zmienna`, split on blanks.
-std::vector<std::string> slowa(const char* zmienna) {
-    std::vector<std::string> v;
-    const char* w = std::getenv(zmienna);
-    std::istringstream s(w != nullptr ? w : "");
-    for (std::string slowo; s >> slowo;) {
-        v.push_back(slowo);
-    }
-    return v;
-}
-
 std::vector<std::string> owijka() {
     return slowa("BINPAL_WRAPPER");
-}
-
-std::vector<std::string> emulator() {
-    return slowa("BINPAL_EMULATOR");
 }
 
 // Under an emulator, a resource limit, a trace or a stack layout would be
@@ -1395,69 +1316,6 @@ TEST_F(E2e, RunsOnASmallStack) {
         false);
     EXPECT_EQ(r.kod, 0) << r.bledy;
     EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
-}
-
-// Runs generuj in a scratch directory; its output and errors come back.
-// `wyjscie` names another file for its output; `wDziecku` runs in the child.
-Przebieg generuj(const std::vector<std::string>& argumenty, const fs::path& wyjscie = {},
-                 const std::function<void()>& wDziecku = {}) {
-    std::string wzor = (fs::temp_directory_path() / "binpal-gen-XXXXXX").string();
-    if (mkdtemp(wzor.data()) == nullptr) {
-        ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-        return {};
-    }
-    const fs::path katalog = wzor;
-    auto argv = emulator();
-    argv.push_back(GENERUJ_EXE);
-    argv.insert(argv.end(), argumenty.begin(), argumenty.end());
-    auto p = uruchomProgram(argv, katalog, wyjscie.empty() ? katalog / "out" : wyjscie,
-                            katalog / "err", wDziecku);
-    fs::remove_all(katalog);
-    return p;
-}
-
-// A full device and a reader that has gone, for output that fits in stdio's
-// buffer and for output that does not.
-TEST(Sample, GeneratorReportsAFailedWrite) {
-    for (const char* ile : {"3", "200000"}) {
-        SCOPED_TRACE(std::string(ile) + " numbers");
-        auto r = generuj({"1", ile}, "/dev/full");
-        EXPECT_EQ(r.kod, 74);
-        EXPECT_EQ(r.bledy, "generuj: write error: No space left on device\n");
-
-        int rura[2];
-        ASSERT_EQ(pipe(rura), 0);
-        close(rura[0]);
-        r = generuj({"1", ile}, "/dev/null", [&rura] { dup2(rura[1], 1); });
-        close(rura[1]);
-        EXPECT_EQ(r.kod, 74);
-        EXPECT_EQ(r.bledy, "generuj: write error: Broken pipe\n");
-    }
-}
-
-TEST(Sample, GeneratorReproducesTheShippedData) {
-    const fs::path probka = fs::path(BINPAL_SOURCE_DIR) / "sample/rqo2021/Dane_PR2s/PR2s/dane.txt";
-    const auto p = generuj({"2021", "5000"});
-    EXPECT_EQ(p.kod, 0) << p.bledy;
-    EXPECT_EQ(p.wyjscie, czytajPlik(probka));
-}
-
-TEST(Sample, GeneratorRefusesArgumentsThatAreNotWholeNumbers) {
-    const std::vector<std::string> przypadki[] = {
-        {},          {"1"},     {"1", "2", "3"},     {"12abc", "5"}, {"1", "12abc"}, {"-1", "5"},
-        {"1", "+5"}, {"1", ""}, {"1", "4294967296"}, {"0x10", "5"},  {"1", " 5"},
-    };
-    for (const auto& p : przypadki) {
-        std::string opis;
-        for (const auto& a : p) {
-            opis += "'" + a + "' ";
-        }
-        const auto r = generuj(p);
-        EXPECT_EQ(r.kod, 64) << opis;
-        EXPECT_EQ(r.wyjscie, "") << opis;
-        EXPECT_EQ(r.bledy, "usage: generuj SEED COUNT\n") << opis;
-    }
-    EXPECT_EQ(generuj({"7", "3"}).kod, 0);
 }
 
 TEST_F(E2e, SampleCountMatchesTheReadme) {
