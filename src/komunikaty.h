@@ -3,11 +3,15 @@
 // komunikaty_windows.cpp). Texts are UTF-8 throughout.
 #pragma once
 
+#include <cerrno>
 #include <string>
+#include <system_error>
 
-// The text of the errno value `kod`; 0, which names no failure, is taken
-// for EIO.
-std::string powodBledu(int kod);
+// The text of the errno value `kod`, the same on every system; 0, which
+// names no failure, is taken for EIO.
+inline std::string powodBledu(int kod) {
+    return std::generic_category().message(kod != 0 ? kod : EIO);
+}
 
 // Why `sciezka` could not be opened for reading, `kod` being the errno the
 // failed open left. On Windows the system is asked again, for the reason in

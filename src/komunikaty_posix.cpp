@@ -1,15 +1,9 @@
-// The system's reasons and standard error on POSIX systems: strerror's
-// text, and one write of the whole line.
+// The system's reasons and standard error on POSIX systems: errno's text,
+// and one write of the whole line.
 
 #include "komunikaty.h"
 
-#include <cerrno>
 #include <iostream>
-#include <system_error>
-
-std::string powodBledu(int kod) {
-    return std::generic_category().message(kod != 0 ? kod : EIO);
-}
 
 std::string powodOtwarcia(const char* /*sciezka*/, int kod) {
     return powodBledu(kod);

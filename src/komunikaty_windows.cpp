@@ -4,9 +4,7 @@
 
 #include "komunikaty.h"
 
-#include <cerrno>
 #include <iostream>
-#include <system_error>
 #include <windows.h>
 
 namespace {
@@ -31,10 +29,6 @@ std::wstring naSzerokie(const std::string& s) {
 }
 
 } // namespace
-
-std::string powodBledu(int kod) {
-    return std::generic_category().message(kod != 0 ? kod : EIO);
-}
 
 std::string powodSystemu(unsigned long kod) {
     wchar_t* tekst = nullptr;

@@ -1,5 +1,6 @@
 #include "tally.h"
 
+#include "komunikaty.h"
 #include "osiem.h"
 #include "palindrom.h"
 
@@ -10,7 +11,6 @@
 #include <istream>
 #include <memory>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 using namespace std::string_literals;
@@ -216,7 +216,7 @@ bool wBloku(Czytnik& cz, int& liczba) {
 }
 
 std::string bladOdczytu(int kod) {
-    return "read error: " + std::generic_category().message(kod);
+    return "read error: " + powodBledu(kod);
 }
 
 // Keeps what this block held of a token in its head and takes the next

@@ -70,15 +70,6 @@ HANDLE utworz(const std::filesystem::path& plik, DWORD atrybuty, std::wstring& n
     return INVALID_HANDLE_VALUE;
 }
 
-// Sets the attributes through the handle: Wine takes a name that begins with
-// a dot for a hidden file unless told otherwise, and the result must not be
-// hidden for the temporary name it once had.
-bool ustawAtrybuty(HANDLE h, DWORD atrybuty) {
-    FILE_BASIC_INFO b{};
-    b.FileAttributes = atrybuty;
-    return SetFileInformationByHandle(h, FileBasicInfo, &b, sizeof b) != 0;
-}
-
 // Removes the file behind `h`, which is closed, never a name.
 void usun(HANDLE h) {
     FILE_DISPOSITION_INFO d{};
@@ -145,10 +136,7 @@ BladZapisu zastap(const std::string& plik, std::string_view tresc, std::string& 
         wtracenie(std::filesystem::path(nowy));
     }
     BladZapisu w = BladZapisu::brak;
-    if (!ustawAtrybuty(h, nowe)) {
-        powod = powodSystemu(GetLastError());
-        w = BladZapisu::uprawnienia;
-    } else if (!piszWszystko(h, tresc) || FlushFileBuffers(h) == 0) {
+    if (!piszWszystko(h, tresc) || FlushFileBuffers(h) == 0) {
         powod = powodSystemu(GetLastError());
         w = BladZapisu::zapis;
     } else if (MoveFileExW(nowy.c_str(), cel.c_str(),

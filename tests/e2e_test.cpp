@@ -166,6 +166,24 @@ class E2e : public ::testing::Test {
         return r;
     }
 
+    // Runs binpal at a pseudo-terminal that `script` makes, its screen in
+    // wyjscie; `wDziecku` runs in the child before the exec of `script`.
+    // Wine makes a console of the terminal.
+    Przebieg wTerminalu(const fs::path& script, const std::function<void()>& wDziecku) {
+        auto przed = emulator();
+        if (windowsowy()) {
+            const auto w = owijka();
+            przed.insert(przed.end(), w.begin(), w.end());
+        }
+        przed.push_back(binpal());
+        std::string polecenie;
+        for (const auto& slowo : przed) {
+            polecenie += "'" + slowo + "' ";
+        }
+        return uruchomProgram({script.string(), "-qec", polecenie, "/dev/null"}, katalog_,
+                              korzen_ / "out", korzen_ / "err", wDziecku, std::chrono::seconds(60));
+    }
+
     // Where the runs under strace leave their trace, beside the tree.
     fs::path slad() const {
         return korzen_ / "trace";
@@ -503,12 +521,13 @@ TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
     zapiszPlik(wynik(), "kept");
     // Read-only to Wine: no write bit.
     fs::permissions(wynik(), fs::perms::owner_read);
-    const auto r = uruchom({}, [] {
+    const auto poPolsku = [] {
         setenv("LANG", "pl_PL.UTF-8", 1);
         unsetenv("LC_ALL");
         unsetenv("LC_MESSAGES");
         unsetenv("LANGUAGE");
-    });
+    };
+    const auto r = uruchom({}, poPolsku);
     EXPECT_EQ(r.kod, 73);
     EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot replace: Odm\xc3\xb3wiono dost\xc4\x99pu\n");
     EXPECT_EQ(czytajPlik(wynik()), "kept");
@@ -517,17 +536,7 @@ TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
     // terminal shows the same text.
     const auto script = naSciezce("script");
     if (!script.empty()) {
-        std::string polecenie;
-        for (const auto& slowo : owijka()) {
-            polecenie += "'" + slowo + "' ";
-        }
-        polecenie += "'" + binpal() + "'";
-        const auto k = uruchomProgram({script.string(), "-qec", polecenie, "/dev/null"}, katalog_,
-                                      korzen_ / "out", korzen_ / "err", [] {
-                                          setenv("LANG", "pl_PL.UTF-8", 1);
-                                          unsetenv("LC_ALL");
-                                          unsetenv("LANGUAGE");
-                                      });
+        const auto k = wTerminalu(script, poPolsku);
         EXPECT_EQ(k.kod, 73);
         EXPECT_NE(k.wyjscie.find("cannot replace: Odm\xc3\xb3wiono dost\xc4\x99pu"),
                   std::string::npos)
@@ -998,77 +1007,81 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
     const auto s = sledz(wczesniejszy);
     const std::string nowy = std::to_string(d.suma);
     const std::string zle = "binpal: wyniki4_2.txt: ";
+    // A call, which of its kind in the window (from 1), and how it fails.
+    struct Blad {
+        std::string nazwa;
+        std::size_t ktory;
+        std::string jak;
+    };
     const struct {
         const char* opis;
-        std::vector<std::pair<std::string, std::string>> bledy; // call, ":error=..."
+        std::vector<Blad> bledy;
         int kod;
         std::string komunikat; // a regular expression
         std::string wynik;
         bool zostaje; // a temporary file is left, and named
     } przypadki[] = {
         {"the look at the result",
-         {{"newfstatat", ":error=EACCES"}},
+         {{"newfstatat", 1, ":error=EACCES"}},
          73,
          zle + "cannot replace: Permission denied\n",
          wczesniejszy,
          false},
         {"the directory's opening",
-         {{"openat", ":error=EMFILE"}},
+         {{"openat", 1, ":error=EMFILE"}},
          73,
          zle + "cannot create: Too many open files\n",
          wczesniejszy,
          false},
-        {"a directory that may not be read", {{"openat", ":error=EACCES"}}, 0, "", nowy, false},
-        {"a write cut short", {{"write", ":error=EINTR"}}, 0, "", nowy, false},
+        {"a directory that may not be read", {{"openat", 1, ":error=EACCES"}}, 0, "", nowy, false},
+        {"a write cut short", {{"write", 1, ":error=EINTR"}}, 0, "", nowy, false},
         {"the permission bits",
-         {{"fchmod", ":error=EPERM"}},
+         {{"fchmod", 1, ":error=EPERM"}},
          73,
          zle + "cannot set permissions: Operation not permitted\n",
          wczesniejszy,
          false},
         {"the new file's flush",
-         {{"fsync", ":error=EIO"}},
+         {{"fsync", 1, ":error=EIO"}},
          74,
          zle + "write error: Input/output error\n",
          wczesniejszy,
          false},
         {"the new file's closing",
-         {{"close", ":error=EIO"}},
+         {{"close", 1, ":error=EIO"}},
          74,
          zle + "write error: Input/output error\n",
          wczesniejszy,
          false},
         {"the rename",
-         {{"rename", ":error=ENOENT"}},
+         {{"rename", 1, ":error=ENOENT"}},
          73,
          zle + "cannot replace: No such file or directory\n",
          wczesniejszy,
          false},
         {"the rename and the removal",
-         {{"rename", ":error=EPERM"}, {"unlink", ":error=EPERM"}},
+         {{"rename", 1, ":error=EPERM"}, {"unlink", 1, ":error=EPERM"}},
          73,
          zle + "cannot replace: Operation not permitted, and could not remove "
                "\\.wyniki4_2\\.txt\\.[A-Za-z0-9]{6}: Operation not permitted\n",
          wczesniejszy,
          true},
+        // The window's second fsync is the directory's.
         {"the directory's flush",
-         {{"fsync2", ":error=EIO"}},
+         {{"fsync", 2, ":error=EIO"}},
          74,
          zle + "write error: Input/output error \\(the result is replaced, but may not survive "
                "a power cut\\)\n",
          nowy,
          false},
-        {"a directory that cannot be flushed", {{"fsync2", ":error=EINVAL"}}, 0, "", nowy, false},
+        {"a directory that cannot be flushed", {{"fsync", 2, ":error=EINVAL"}}, 0, "", nowy, false},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         std::vector<std::string> opcje;
-        for (const auto& [nazwa, blad] : p.bledy) {
-            // fsync2: the second fsync of the window, the directory's.
-            const bool drugi = nazwa == "fsync2";
-            const auto n = drugi ? "fsync"s : nazwa;
-            opcje.insert(opcje.end(), {"-e", "inject=" + n + blad + ":when=" +
-                                                 std::to_string(s.ktore(n, drugi ? 2 : 1))});
+        for (const auto& [nazwa, ktory, jak] : p.bledy) {
+            opcje.insert(opcje.end(), {"-e", "inject=" + nazwa + jak +
+                                                 ":when=" + std::to_string(s.ktore(nazwa, ktory))});
         }
         zapiszPlik(wynik(), wczesniejszy);
         const auto r = podStrace(opcje);
@@ -1115,15 +1128,6 @@ TEST_F(E2e, CtrlCAtTheTerminalEndsTheRun) {
     zapiszPlik(wynik(), "kept");
     int klawiatura[2];
     ASSERT_EQ(pipe(klawiatura), 0);
-    std::string polecenie;
-    auto przed = emulator();
-    if (windowsowy()) {
-        przed = owijka();
-    }
-    for (const auto& slowo : przed) {
-        polecenie += "'" + slowo + "' ";
-    }
-    polecenie += "'" + binpal() + "'";
     std::atomic<bool> koniec{false};
     std::thread pisarz([&] {
         // Opens once binpal has opened the data, which it does after its
@@ -1138,9 +1142,7 @@ TEST_F(E2e, CtrlCAtTheTerminalEndsTheRun) {
         }
         close(fd);
     });
-    const auto r = uruchomProgram(
-        {script.string(), "-qec", polecenie, "/dev/null"}, katalog_, korzen_ / "out",
-        korzen_ / "err", [&] { dup2(klawiatura[0], 0); }, std::chrono::seconds(60));
+    const auto r = wTerminalu(script, [&] { dup2(klawiatura[0], 0); });
     koniec = true;
     pisarz.join();
     close(klawiatura[0]);

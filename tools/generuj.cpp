@@ -7,6 +7,7 @@
 // used directly, as its sequence is fixed by the standard for every library,
 // unlike the distributions.
 
+#include "komunikaty.h"
 #include "statusy.h"
 
 #include <cerrno>
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <random>
 #include <string_view>
-#include <system_error>
 
 namespace {
 
@@ -58,9 +58,7 @@ std::uint32_t nastepna(std::mt19937& los) {
 }
 
 int bladZapisu() {
-    const int kod = errno != 0 ? errno : EIO;
-    (void)std::fprintf(stderr, "generuj: write error: %s\n",
-                       std::generic_category().message(kod).c_str());
+    (void)std::fprintf(stderr, "generuj: write error: %s\n", powodBledu(errno).c_str());
     return EX_IOERR;
 }
 
