@@ -176,12 +176,23 @@ class E2e : public ::testing::Test {
             przed.insert(przed.end(), w.begin(), w.end());
         }
         przed.push_back(binpal());
-        std::string polecenie;
+        // `script` runs the command through $SHELL, which must not stay
+        // between the terminal and binpal: a shell that waits for it would
+        // take the terminal's signals itself, and its own status would stand
+        // in for binpal's.
+        std::string polecenie = "exec";
         for (const auto& slowo : przed) {
-            polecenie += "'" + slowo + "' ";
+            polecenie += " '" + slowo + "'";
         }
+        const auto wDzieckuSh = [&wDziecku] {
+            setenv("SHELL", "/bin/sh", 1);
+            if (wDziecku) {
+                wDziecku();
+            }
+        };
         return uruchomProgram({script.string(), "-qec", polecenie, "/dev/null"}, katalog_,
-                              korzen_ / "out", korzen_ / "err", wDziecku, std::chrono::seconds(60));
+                              korzen_ / "out", korzen_ / "err", wDzieckuSh,
+                              std::chrono::seconds(60));
     }
 
     // Where the runs under strace leave their trace, beside the tree.
