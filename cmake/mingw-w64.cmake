@@ -19,10 +19,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Wine's own program: the `wine` wrapper adds lines of its own to standard
 # error. Its prefix lives in the build tree, and says nothing but errors.
+# Wine spells Windows file names in the Unix locale's character set, so the
+# tests' names with Polish letters need a UTF-8 one, whatever the caller's.
 find_program(BINPAL_WINE NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 find_program(BINPAL_WINESERVER NAMES wineserver PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(BINPAL_WINE)
   set(BINPAL_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
   set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${BINPAL_WINEPREFIX} WINEDEBUG=-all
-      ${BINPAL_WINE})
+      LC_ALL=C.UTF-8 ${BINPAL_WINE})
 endif()

@@ -11,9 +11,9 @@
 // UTF-32 does must be refused by name, and a UTF-8 byte-order mark at the
 // start is skipped.
 
-#include "oracle.h"
+#include "wzorzec.h"
 #include "sciezki.h"
-#include "tally.h"
+#include "zlicz.h"
 
 #include <algorithm>
 #include <charconv>

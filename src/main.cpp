@@ -4,7 +4,7 @@
 #include "komunikaty.h"
 #include "sciezki.h"
 #include "statusy.h"
-#include "tally.h"
+#include "zlicz.h"
 #include "zapis.h"
 #ifdef _WIN32
 #include "zapis_windows.h"

@@ -1,6 +1,6 @@
 // Eight decimal digits at once, in one 64-bit word: SWAR ("SIMD within a
 // register") digit parsing, the technique known from simdjson and fast_float.
-// The reader (tally.cpp) takes the common token, up to ten digits that end
+// The reader (zlicz.cpp) takes the common token, up to ten digits that end
 // inside the block, through these; tests/osiem_test.cpp checks them against
 // a plain loop for every byte value at every place in the word.
 #pragma once

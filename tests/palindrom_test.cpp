@@ -1,6 +1,6 @@
-#include "oracle.h"
 #include "palindrom.h"
 #include "wyswietlASCII.h"
+#include "wzorzec.h"
 
 #include <climits>
 #include <iostream>

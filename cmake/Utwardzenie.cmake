@@ -1,8 +1,8 @@
 # The hardening that Debian gives every binary (dpkg-buildflags with
 # hardening=+all), plus stack-clash protection. Each flag is
 # used only where this compiler and linker take it; a status line names any
-# that is left out. Sets up the interface library binpal_hardening and, for a
-# static link, BINPAL_STATIC_LINK.
+# that is left out. Sets up the interface library binpal_hardening; the
+# choice of a static link is cmake/Statyczne.cmake's.
 
 include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
@@ -83,7 +83,6 @@ if(WIN32)
     binpal_link_flag(${flag})
   endforeach()
   target_link_options(binpal_hardening INTERFACE -static)
-  set(BINPAL_STATIC_LINK -static)
   return()
 endif()
 
@@ -97,21 +96,3 @@ endif()
 foreach(flag -z,relro -z,now -z,noexecstack)
   binpal_link_flag(${flag})
 endforeach()
-
-# A static link keeps the address-space randomisation where -static-pie works.
-if(CMAKE_CXX_LINK_PIE_SUPPORTED)
-  check_linker_flag(CXX -static-pie BINPAL_HAS_STATIC_PIE)
-endif()
-if(BINPAL_HAS_STATIC_PIE)
-  set(BINPAL_STATIC_LINK -static-pie)
-elseif(BINPAL_STATIC)
-  # Apple's linker, for one, links nothing statically.
-  check_linker_flag(CXX -static BINPAL_HAS_STATIC)
-  if(BINPAL_HAS_STATIC)
-    set(BINPAL_STATIC_LINK -static)
-    binpal_left_out("-static-pie (the static binary is not position-independent)")
-  else()
-    set(BINPAL_STATIC_LINK)
-    message(STATUS "BINPAL_STATIC: this toolchain links nothing statically; binpal links dynamically")
-  endif()
-endif()

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Measures one whole run of binpal, as the release preset builds it, against
 # two yardsticks:
-#   the floor  (bench/floor.cpp): a program of binpal's shape, the same two
+#   the floor  (bench/podloga.cpp): a program of binpal's shape, the same two
 #              streams and 5000 formatted reads, no digit strings, no checks;
-#   the limit  (bench/limit.cpp): the least any program can do for the job,
+#   the limit  (bench/granica.cpp): the least any program can do for the job,
 #              read(2), a pointer parse and a test on the bits, its result
 #              replaced as durably as binpal's, linked statically.
 # Instructions under callgrind decide (they repeat on a busy machine); wall
@@ -12,7 +12,7 @@
 # if its count differs from the limit's, or if 256 MiB of data after the
 # 5000th number changes its peak memory or its instruction count.
 #
-#   bash bench/run.sh            (from anywhere in a clone)
+#   bash bench/pomiar.sh            (from anywhere in a clone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,8 +25,8 @@ cmake --build --preset release >/dev/null
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
 binpal=$PWD/build/release/binpal
-floor=$PWD/build/bench/bench/floor
-limit=$PWD/build/bench/bench/limit
+floor=$PWD/build/bench/bench/podloga
+limit=$PWD/build/bench/bench/granica
 work=$PWD/build/bench/bench-tree
 rm -rf "$work"
 mkdir -p "$work/rqo2021/Dane_PR2s/PR2s" "$work/a/b"

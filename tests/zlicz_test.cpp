@@ -1,5 +1,5 @@
-#include "oracle.h"
-#include "tally.h"
+#include "wzorzec.h"
+#include "zlicz.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "tally.h"
+#include "zlicz.h"
 
 #include "komunikaty.h"
 #include "osiem.h"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes the fuzz seed corpus from our own generator:
-#   fuzz/make_seeds.sh path/to/generuj fuzz/corpus
+#   fuzz/ziarna.sh path/to/generuj fuzz/corpus
 # The first byte of each seed is the reader's block size (0 for the default).
 set -euo pipefail
 gen=$1

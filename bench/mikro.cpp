@@ -2,7 +2,7 @@
 // routine, for finding where the time of a run goes.
 
 #include "palindrom.h"
-#include "tally.h"
+#include "zlicz.h"
 #include "wyswietlASCII.h"
 
 #include <iostream>

@@ -1,0 +1,409 @@
+// End-to-end: the data file. What binpal reads, what it refuses and how it
+// says so, how it waits on a slow or endless source, and what it needs to run.
+
+#include "przebieg.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+TEST_F(E2e, CountsValidData) {
+    const struct {
+        const char* nazwa;
+        Dane dane;
+    } przypadki[] = {
+        {"exactly 5000", zbuduj(losowe(5000, 1))},
+        {"more than 5000", zbuduj(losowe(7000, 2))},
+        {"no white space after the last",
+         [] {
+             auto d = zbuduj(losowe(5000, 3));
+             while (std::isspace(static_cast<unsigned char>(d.tekst.back())) != 0) {
+                 d.tekst.pop_back();
+             }
+             return d;
+         }()},
+        {"leading white space",
+         [] {
+             auto d = zbuduj(losowe(5000, 4));
+             d.tekst = "\n\n \t" + d.tekst;
+             return d;
+         }()},
+        {"a UTF-8 byte-order mark first",
+         [] {
+             auto d = zbuduj(losowe(5000, 24));
+             d.tekst = "\xef\xbb\xbf" + d.tekst;
+             return d;
+         }()},
+        {"bad data after the 5000th",
+         [] {
+             auto d = zbuduj(losowe(5000, 5));
+             d.tekst += "abc 3.5 99999999999999 \x01\x02";
+             return d;
+         }()},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        zapiszPlik(dane_, p.dane.tekst);
+        zapiszPlik(wynik(), "earlier result, longer than the new one\n");
+        const auto r = uruchom();
+        EXPECT_EQ(r.kod, 0);
+        EXPECT_EQ(r.wyjscie, "");
+        EXPECT_EQ(r.bledy, "");
+        EXPECT_EQ(czytajPlik(wynik()), std::to_string(p.dane.suma));
+    }
+}
+
+TEST_F(E2e, CreatesResultAndIgnoresArguments) {
+    const auto d = zbuduj(losowe(5000, 6));
+    zapiszPlik(dane_, d.tekst);
+    const auto r = uruchom({"--help", "-x", "extra"});
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(r.wyjscie, "");
+    EXPECT_EQ(r.bledy, "");
+    EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+}
+
+TEST_F(E2e, RefusesBadDataAndKeepsTheEarlierResult) {
+    const auto dobre = zbuduj(losowe(5000, 7)).tekst;
+    const auto zamien = [&](std::size_t nr, const std::string& token) {
+        // Replaces the nr-th token (from 1) of the good data.
+        std::size_t p = 0;
+        for (std::size_t i = 1; i < nr; ++i) {
+            p = dobre.find_first_not_of(" \n\t\r\v\f", dobre.find_first_of(" \n\t\r\v\f", p));
+        }
+        const auto k = dobre.find_first_of(" \n\t\r\v\f", p);
+        return dobre.substr(0, p) + token + dobre.substr(k);
+    };
+    const auto linia = [&](std::size_t nr) {
+        const auto t = zamien(nr, "@");
+        return 1 + std::count(t.begin(), t.begin() + static_cast<long>(t.find('@')), '\n');
+    };
+    const struct {
+        std::string dane;
+        std::string blad;
+    } przypadki[] = {
+        {"", "too few numbers: 0 of 5000"},
+        {zbuduj(losowe(4999, 8)).tekst, "too few numbers: 4999 of 5000"},
+        {zamien(1, "abc"), R"(number 1 (line 1): not an integer: "abc")"},
+        {zamien(4000, "3.5"),
+         "number 4000 (line " + std::to_string(linia(4000)) + R"(): not an integer: "3.5")"},
+        {zamien(5000, "12abc"),
+         "number 5000 (line " + std::to_string(linia(5000)) + R"(): not an integer: "12abc")"},
+        {"\xef\xbb\xbf" + zamien(4000, "3.5"),
+         "number 4000 (line " + std::to_string(linia(4000)) + R"(): not an integer: "3.5")"},
+        {[&] {
+             // As Windows' "Unicode" saves it: UTF-16LE, with its mark.
+             std::string t = "\xff\xfe";
+             for (const char c : dobre) {
+                 t += c;
+                 t += '\0';
+             }
+             return t;
+         }(),
+         "the data is UTF-16LE text; save it as plain text (ANSI or UTF-8)"},
+        {zamien(2, "7\0\0"s),
+         "number 2 (line " + std::to_string(linia(2)) + R"(): not an integer: "7\x00\x00")"},
+        {zamien(17, "2147483648"),
+         "number 17 (line " + std::to_string(linia(17)) + R"(): out of range: "2147483648")"},
+        {zamien(18, "-2147483649"),
+         "number 18 (line " + std::to_string(linia(18)) + R"(): out of range: "-2147483649")"},
+    };
+    const std::string wczesniejszy = "1234\nearlier bytes \x01\xff";
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.blad);
+        zapiszPlik(dane_, p.dane);
+        zapiszPlik(wynik(), wczesniejszy);
+        const auto r = uruchom();
+        EXPECT_EQ(r.kod, 65);
+        EXPECT_EQ(r.wyjscie, "");
+        EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": " + p.blad + "\n");
+        EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
+    }
+    // A failed run with no earlier result creates none.
+    fs::remove(wynik());
+    zapiszPlik(dane_, "1 2 3");
+    EXPECT_EQ(uruchom().kod, 65);
+    EXPECT_FALSE(fs::exists(wynik()));
+}
+
+// The data file is read in text mode, as it always was: on Windows a Ctrl-Z
+// byte ends the data there, where a POSIX system reads it as any other byte.
+TEST_F(E2e, ACtrlZEndsTheDataOnlyOnWindows) {
+    std::string tekst;
+    for (int i = 1; i <= 5000; ++i) {
+        tekst += i == 2376 ? "12\x1a"
+                             "34\r\n"
+                           : "6\r\n";
+    }
+    zapiszPlik(dane_, tekst);
+    zapiszPlik(wynik(), "kept");
+    const auto r = uruchom();
+    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.bledy,
+              "binpal: "s + sciezkaDanych + ": " +
+                  (windowsowy() ? "too few numbers: 2376 of 5000"
+                                : R"(number 2376 (line 2376): not an integer: "12\x1a34")") +
+                  "\n");
+    EXPECT_EQ(czytajPlik(wynik()), "kept");
+}
+
+// Text mode on Windows makes CR CR LF into CR LF, one line end, before
+// binpal sees it; a POSIX system sees a lone CR and a CR LF, two.
+TEST_F(E2e, CountsLinesAsTextModeGivesThem) {
+    zapiszPlik(dane_, "5\r\r\nx");
+    const auto r = uruchom();
+    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": number 2 (line " +
+                           (windowsowy() ? "2" : "3") + R"(): not an integer: "x")" + "\n");
+}
+
+TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
+    zapiszPlik(wynik(), "kept");
+    auto r = uruchom();
+    EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.wyjscie, "");
+    // Windows' own text, in the harness's language.
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: " +
+                           (windowsowy() ? "File not found" : "No such file or directory") + "\n");
+
+    fs::create_directory(dane_);
+    r = uruchom();
+    EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.wyjscie, "");
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: Is a directory\n");
+    EXPECT_EQ(czytajPlik(wynik()), "kept");
+}
+
+TEST_F(E2eBezRoota, ReportsAnUnreadableDataFile) {
+    TYLKO_POSIX("permission bits");
+    zapiszPlik(dane_, zbuduj(losowe(5000, 9)).tekst);
+    fs::permissions(dane_, fs::perms::none);
+    const auto r = uruchom();
+    EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: Permission denied\n");
+    EXPECT_FALSE(fs::exists(wynik()));
+}
+
+// Bad data with standard error a pipe that nobody reads: the message is
+// lost, but the run still ends with its status, never by SIGPIPE.
+TEST_F(E2e, ReportsBadDataByStatusWhenNobodyReadsTheMessage) {
+    TYLKO_POSIX("SIGPIPE");
+    zapiszPlik(dane_, "1 2 x");
+    const auto r = uruchom({}, [] {
+        int rura[2];
+        if (pipe(rura) == 0) {
+            close(rura[0]);
+            dup2(rura[1], 2);
+        }
+    });
+    EXPECT_EQ(r.kod, 65);
+    EXPECT_FALSE(fs::exists(wynik()));
+}
+
+// The data's first read fails: the system's own reason, and status 74.
+TEST_F(E2eStrace, NamesAFailedReadOfTheData) {
+    zapiszPlik(dane_, zbuduj(losowe(5000, 27)).tekst);
+    const std::string wczesniejszy = "earlier";
+    const auto s = sledz(wczesniejszy);
+    auto k = s.zTekstem(0, "dane.txt\"");
+    while (k < s.wywolania.size() && s.wywolania[k].nazwa != "read") {
+        ++k;
+    }
+    ASSERT_LT(k, s.wywolania.size()) << "no read of the data in the trace";
+    zapiszPlik(wynik(), wczesniejszy);
+    const auto r = podStrace(wstrzyknij(s, k, ":error=ENOSPC"));
+    EXPECT_EQ(r.kod, 74);
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": read error: No space left on device\n");
+    EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
+}
+
+// Writes `dane` into the FIFO `fifo` from a child process, in two halves a
+// moment apart (so that the reader finds the pipe empty in between), then
+// `wzor` over and over, or, if it is empty, holds the pipe open without
+// writing.
+pid_t pisarz(const fs::path& fifo, const std::string& dane, const std::string& wzor) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(fifo.c_str(), O_WRONLY);
+        const auto pisz = [fd](const std::string& a) {
+            for (std::size_t k = 0; k < a.size();) {
+                const auto n = write(fd, a.data() + k, a.size() - k);
+                if (n <= 0) {
+                    _exit(0);
+                }
+                k += static_cast<std::size_t>(n);
+            }
+        };
+        pisz(dane.substr(0, dane.size() / 2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pisz(dane.substr(dane.size() / 2));
+        for (;;) {
+            if (wzor.empty()) {
+                pause();
+            }
+            pisz(wzor);
+        }
+    }
+    return pid;
+}
+
+void zakoncz(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+TEST_F(E2e, EndsPromptlyOnDataThatNeverEnds) {
+    TYLKO_POSIX("/dev/zero or FIFOs");
+    const std::string wczesniejszy = "1234";
+    zapiszPlik(wynik(), wczesniejszy);
+    std::string zera;
+    for (int i = 0; i < 32; ++i) {
+        zera += "\\x00";
+    }
+    fs::create_symlink("/dev/zero", dane_);
+    auto r = uruchom({}, {}, true, std::chrono::seconds(30));
+    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": number 1 (line 1): not an integer: \"" +
+                           zera + "\"...\n");
+    EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
+
+    // A pipe that streams non-digits after 17 good numbers, and never stops.
+    fs::remove(dane_);
+    ASSERT_EQ(mkfifo(dane_.c_str(), 0600), 0);
+    std::string tekst;
+    for (int i = 0; i < 17; ++i) {
+        tekst += "6\r\n";
+    }
+    const pid_t w = pisarz(dane_, tekst + "99", "ab");
+    r = uruchom({}, {}, true, std::chrono::seconds(30));
+    zakoncz(w);
+    std::string ab;
+    for (int i = 0; i < 15; ++i) {
+        ab += "ab";
+    }
+    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": number 18 (line 18): not an integer: \"99" +
+                           ab + "\"...\n");
+    EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
+}
+
+// A pipe held open after a token that is refused within what came: the
+// answer comes at once, with no wait for more.
+TEST_F(E2e, AnswersAtOnceFromAPipeHeldOpen) {
+    TYLKO_POSIX("FIFOs");
+    ASSERT_EQ(mkfifo(dane_.c_str(), 0600), 0);
+    const pid_t t = pisarz(dane_, "1 " + std::string(33, 'x'), "");
+    const auto r = uruchom({}, {}, true, std::chrono::seconds(30));
+    zakoncz(t);
+    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": number 2 (line 1): not an integer: \"" +
+                           std::string(32, 'x') + "\"...\n");
+    EXPECT_LT(r.sekundy, 10);
+}
+
+TEST_F(E2e, StopsReadingOnceTheLastNumberIsIn) {
+    TYLKO_POSIX("FIFOs");
+    // The writer holds the pipe open after the data: binpal must not wait for
+    // it to close (the runner would kill it at its time limit).
+    ASSERT_EQ(mkfifo(dane_.c_str(), 0600), 0);
+    const auto d = zbuduj(losowe(5000, 12));
+    const pid_t w = pisarz(dane_, d.tekst, "");
+    const auto r = uruchom({}, {}, true, std::chrono::seconds(30));
+    zakoncz(w);
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+}
+
+// Running out of memory, at whatever point of the run: with the data
+// segment limited in steps from a low value, every run ends with the count,
+// with status 71 and its message, or, below what the loader needs, with the
+// loader's own 127; never by a signal or an uncaught exception.
+TEST_F(E2e, RunningOutOfMemoryIsReported) {
+    TYLKO_POSIX("resource limits");
+    SAM_BINPAL("a data-segment limit");
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves memory of its own";
+#endif
+    if (!owijka().empty()) {
+        GTEST_SKIP() << "the limit is for binpal, not for the wrapper";
+    }
+    const auto d = zbuduj(losowe(5000, 26));
+    zapiszPlik(dane_, d.tekst);
+    std::map<int, int> kody;
+    for (rlim_t kib = 256; kib <= 4096; kib += 32) {
+        SCOPED_TRACE("RLIMIT_DATA " + std::to_string(kib) + " KiB");
+        std::error_code ec;
+        fs::remove(wynik(), ec);
+        const auto r = uruchom(
+            {},
+            [kib] {
+                const rlimit l{kib * 1024, kib * 1024};
+                setrlimit(RLIMIT_DATA, &l);
+            },
+            false);
+        ++kody[r.kod];
+        if (r.kod == 0) {
+            EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+        } else if (r.kod == 71) {
+            EXPECT_EQ(r.bledy, "binpal: out of memory\n");
+            EXPECT_FALSE(fs::exists(wynik()));
+        } else {
+            EXPECT_EQ(r.kod, 127) << r.bledy;
+        }
+    }
+    // Both ends were reached: the test showed something.
+    EXPECT_GT(kody[71], 0);
+    EXPECT_GT(kody[0], 0);
+}
+
+TEST_F(E2e, RunsOnASmallStack) {
+    TYLKO_POSIX("resource limits");
+    SAM_BINPAL("a stack limit");
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's own frames need more than 16 KiB of stack";
+#endif
+    const auto d = zbuduj(losowe(5000, 13));
+    zapiszPlik(dane_, d.tekst);
+    // Without the wrapper: the limit is for binpal, not for valgrind. The
+    // stack also holds the environment, and where randomisation puts the
+    // start-up's frames moves by several KiB from run to run; so binpal gets
+    // a small fixed environment and a stack that is always laid out alike.
+    const auto r = uruchom(
+        {},
+        [] {
+            static char sciezka[] = "PATH=/usr/bin:/bin";
+            static char* male[] = {sciezka, nullptr};
+            environ = male;
+#ifdef __linux__
+            (void)personality(ADDR_NO_RANDOMIZE);
+#endif
+            const rlimit l{16384, 16384};
+            setrlimit(RLIMIT_STACK, &l);
+        },
+        false);
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+}
+
+TEST_F(E2e, SampleCountMatchesTheReadme) {
+    const fs::path zrodla = BINPAL_SOURCE_DIR;
+    const auto tekst = czytajPlik(zrodla / "sample/rqo2021/Dane_PR2s/PR2s/dane.txt");
+    std::istringstream we(tekst);
+    int oczekiwana = 0;
+    long long v = 0;
+    for (int i = 0; i < 5000 && we >> v; ++i) {
+        oczekiwana += czyPrawiePalindromBitowo(v) ? 1 : 0;
+    }
+
+    std::smatch m;
+    const auto readme = czytajPlik(zrodla / "README.md");
+    ASSERT_TRUE(std::regex_search(readme, m, std::regex("expected count is \\*\\*([0-9]+)\\*\\*")));
+    EXPECT_EQ(std::stoi(m[1]), oczekiwana);
+
+    zapiszPlik(dane_, tekst);
+    const auto r = uruchom();
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(czytajPlik(wynik()), std::to_string(oczekiwana));
+}
+
+} // namespace

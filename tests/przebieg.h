@@ -1,0 +1,403 @@
+// The end-to-end tests' harness: runs the built binpal in a scratch tree laid
+// out with its fixed relative data path, started without a shell, and the
+// fixtures that own the skip rules (E2e, E2eBezRoota as not root,
+// E2eStrace under strace). BINPAL_EXE, when set, names the binary
+// to run instead of the one built beside these tests (CI runs them against a
+// build on another standard library that way). BINPAL_WRAPPER, when set, is
+// split on blanks and put in front of it (the memcheck variant of these tests
+// runs them under valgrind that way). BINPAL_EMULATOR, when set, is the
+// emulator that a cross build's programs run under (qemu-user): it goes in
+// front of every program these tests start, binpal and generuj alike, and
+// the tests that need binpal itself to be the process skip.
+#pragma once
+
+#include "pliki.h"
+#include "sciezki.h"
+#include "uruchom.h"
+#include "wzorzec.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#ifdef __linux__
+#include <sys/personality.h>
+#endif
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ; // NOLINT(readability-redundant-declaration): POSIX leaves it to the program
+
+namespace fs = std::filesystem;
+
+inline std::string binpal() {
+    const char* inny = std::getenv("BINPAL_EXE");
+    return inny != nullptr && *inny != '\0' ? inny : BINPAL_EXE;
+}
+
+// True when the binary under test is a Windows program (run under Wine).
+inline bool windowsowy() {
+    return binpal().ends_with(".exe");
+}
+
+// What only a POSIX system has: such a test skips on Windows, saying why.
+#define TYLKO_POSIX(co)                                                                            \
+    if (windowsowy()) {                                                                            \
+        GTEST_SKIP() << "Windows has no " co;                                                      \
+    }
+
+inline std::vector<std::string> owijka() {
+    return slowa("BINPAL_WRAPPER");
+}
+
+// Under an emulator, a resource limit, a trace or a stack layout would be
+// the emulator's, not binpal's: such a test skips, saying why.
+#define SAM_BINPAL(co)                                                                             \
+    if (!emulator().empty()) {                                                                     \
+        GTEST_SKIP() << "under an emulator binpal is not the process: " co;                        \
+    }
+
+// The full path of `nazwa` on the PATH, or an empty path.
+inline fs::path naSciezce(const std::string& nazwa) {
+    const char* path = std::getenv("PATH");
+    std::istringstream s(path != nullptr ? path : "");
+    for (std::string katalog; std::getline(s, katalog, ':');) {
+        auto p = fs::path(katalog) / nazwa;
+        if (!katalog.empty() && access(p.c_str(), X_OK) == 0) {
+            return p;
+        }
+    }
+    return {};
+}
+
+class E2e : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string wzor = (fs::temp_directory_path() / "binpal-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(wzor.data()), nullptr);
+        korzen_ = wzor;
+        katalog_ = korzen_ / "a" / "b";
+        dane_ = katalog_ / sciezkaDanych;
+        fs::create_directories(katalog_);
+        fs::create_directories(dane_.parent_path());
+    }
+
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dane_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::permissions(katalog_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(korzen_, ec);
+    }
+
+    // Runs binpal in the tree; `wDziecku` runs in the child before the exec.
+    Przebieg uruchom(const std::vector<std::string>& argumenty = {},
+                     const std::function<void()>& wDziecku = {}, bool zOwijka = true,
+                     std::chrono::seconds limit = std::chrono::seconds(120)) {
+        auto argv = emulator();
+        if (zOwijka) {
+            const auto w = owijka();
+            argv.insert(argv.end(), w.begin(), w.end());
+        }
+        argv.push_back(binpal());
+        argv.insert(argv.end(), argumenty.begin(), argumenty.end());
+        // The system's texts in one known language, unless a case sets one.
+        const auto wJezykuC = [&wDziecku] {
+            setenv("LC_ALL", "C", 1);
+            unsetenv("LANGUAGE");
+            if (wDziecku) {
+                wDziecku();
+            }
+        };
+        auto r = uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wJezykuC, limit);
+        if (windowsowy()) {
+            // A Windows program ends its lines with CR LF.
+            for (auto* t : {&r.wyjscie, &r.bledy}) {
+                for (auto k = t->find("\r\n"); k != std::string::npos; k = t->find("\r\n", k)) {
+                    t->erase(k, 1);
+                }
+            }
+        }
+        return r;
+    }
+
+    // Runs binpal under a file-size limit of `limit` bytes. The limit would
+    // stop a message to a file too, so its errors come back through a pipe;
+    // and it runs without the wrapper, whose own files would meet the limit
+    // first.
+    Przebieg uruchomZLimitemRozmiaru(rlim_t limit = 0) {
+        int rura[2];
+        if (pipe(rura) != 0) {
+            ADD_FAILURE() << "pipe: " << std::strerror(errno);
+            return {};
+        }
+        auto r = uruchom(
+            {},
+            [&rura, limit] {
+                dup2(rura[1], 2);
+                const rlimit l{limit, limit};
+                setrlimit(RLIMIT_FSIZE, &l);
+            },
+            false);
+        close(rura[1]);
+        char b[256];
+        for (ssize_t n = 0; (n = read(rura[0], b, sizeof b)) > 0;) {
+            r.bledy.append(b, static_cast<std::size_t>(n));
+        }
+        close(rura[0]);
+        return r;
+    }
+
+    // Runs binpal at a pseudo-terminal that `script` makes, its screen in
+    // wyjscie; `wDziecku` runs in the child before the exec of `script`.
+    // Wine makes a console of the terminal.
+    Przebieg wTerminalu(const fs::path& script, const std::function<void()>& wDziecku) {
+        auto przed = emulator();
+        if (windowsowy()) {
+            const auto w = owijka();
+            przed.insert(przed.end(), w.begin(), w.end());
+        }
+        przed.push_back(binpal());
+        // `script` runs the command through $SHELL, which must not stay
+        // between the terminal and binpal: a shell that waits for it would
+        // take the terminal's signals itself, and its own status would stand
+        // in for binpal's.
+        std::string polecenie = "exec";
+        for (const auto& slowo : przed) {
+            polecenie += " '" + slowo + "'";
+        }
+        const auto wDzieckuSh = [&wDziecku] {
+            setenv("SHELL", "/bin/sh", 1);
+            if (wDziecku) {
+                wDziecku();
+            }
+        };
+        return uruchomProgram({script.string(), "-qec", polecenie, "/dev/null"}, katalog_,
+                              korzen_ / "out", korzen_ / "err", wDzieckuSh,
+                              std::chrono::seconds(60));
+    }
+
+    // Where the runs under strace leave their trace, beside the tree.
+    fs::path slad() const {
+        return korzen_ / "trace";
+    }
+
+    // Runs binpal under `strace` with `opcje`, its trace in slad().
+    Przebieg uruchomPodStrace(const fs::path& strace, const std::vector<std::string>& opcje,
+                              const std::function<void()>& wDziecku = {}) {
+        std::vector<std::string> argv = {strace.string(), "-o", slad().string()};
+#if defined(__SANITIZE_ADDRESS__)
+        // LeakSanitizer cannot work under ptrace, and says so by failing.
+        argv.insert(argv.end(), {"-E", "ASAN_OPTIONS=detect_leaks=0"});
+#endif
+        argv.insert(argv.end(), opcje.begin(), opcje.end());
+        argv.push_back(binpal());
+        return uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wDziecku);
+    }
+
+    fs::path wynik() const {
+        return katalog_ / sciezkaWyniku;
+    }
+
+    // What the result's directory holds besides the result: nothing, after
+    // any run.
+    std::vector<std::string> obce() const {
+        std::vector<std::string> v;
+        for (const auto& w : fs::directory_iterator(katalog_)) {
+            const auto n = w.path().filename().string();
+            if (n != sciezkaWyniku) {
+                v.push_back(n);
+            }
+        }
+        return v;
+    }
+
+    fs::path korzen_;
+    fs::path katalog_;
+    fs::path dane_;
+};
+
+// Tests that root would pass for the wrong reason: root reads any file,
+// writes into any directory and opens a file whatever its bits. They skip
+// as root; CI runs this fixture as an unprivileged user.
+class E2eBezRoota : public E2e {
+  protected:
+    void SetUp() override {
+        E2e::SetUp();
+        if (geteuid() == 0) {
+            GTEST_SKIP() << "root reads, writes and opens anything: run these as another user";
+        }
+    }
+};
+
+// Numbers with white space of every kind between them, and their count.
+struct Dane {
+    std::string tekst;
+    int suma = 0;
+};
+
+inline Dane zbuduj(const std::vector<long long>& liczby, std::size_t ileLiczonych = 5000) {
+    static const char* const odstepy[] = {" ", "\n", "\t", "\r\n", "\v", "\f", "  \t\n"};
+    Dane d;
+    for (std::size_t i = 0; i < liczby.size(); ++i) {
+        const long long v = liczby[i];
+        // Signs and leading zeros on some of them; the value stays the same.
+        std::string t = std::to_string(v < 0 ? -v : v);
+        if (i % 11 == 3) {
+            t = "00" + t;
+        }
+        t = (v < 0 ? "-" : (i % 7 == 2 ? "+" : "")) + t;
+        d.tekst += t;
+        d.tekst += odstepy[i % std::size(odstepy)];
+        if (i < ileLiczonych) {
+            d.suma += czyPrawiePalindromBitowo(v) ? 1 : 0;
+        }
+    }
+    return d;
+}
+
+inline std::vector<long long> losowe(std::size_t ile, unsigned ziarno) {
+    std::vector<long long> v;
+    unsigned long long x = 0x9e3779b97f4a7c15ULL * (ziarno + 1);
+    for (std::size_t i = 0; i < ile; ++i) {
+        x ^= x << 13U;
+        x ^= x >> 7U;
+        x ^= x << 17U;
+        // Every length of digit string, a few negatives and zeros.
+        v.push_back(static_cast<int>(x >> (i % 33 == 32 ? 63 : i % 33)));
+    }
+    v[10] = 2147483647;
+    v[11] = -2147483648LL;
+    v[12] = 0;
+    v[13] = 6;
+    v[14] = 9;
+    v[15] = 11;
+    return v;
+}
+
+// One system call of a traced run: its name and its whole line.
+struct Wywolanie {
+    std::string nazwa;
+    std::string linia;
+};
+
+// The system calls of one whole run of binpal under strace, in order, and
+// where the replacement's window opens: the call that blocks the signals.
+struct Slad {
+    std::vector<Wywolanie> wywolania;
+    std::size_t okno = 0; // index of the blocking rt_sigprocmask
+
+    // strace's when= for the call at `k` (from 0): strace counts the calls
+    // of each name on its own.
+    std::size_t ktore(std::size_t k) const {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i <= k; ++i) {
+            n += wywolania[i].nazwa == wywolania[k].nazwa ? 1U : 0U;
+        }
+        return n;
+    }
+
+    // strace's when= for the `n`-th call named `nazwa` (from 1) in the
+    // window, whether or not this run made it (a removal after a failure).
+    std::size_t ktore(const std::string& nazwa, std::size_t n) const {
+        for (std::size_t i = 0; i < okno; ++i) {
+            n += wywolania[i].nazwa == nazwa ? 1U : 0U;
+        }
+        return n;
+    }
+
+    // The index of the `n`-th call named `nazwa` (from 1) in the window.
+    std::size_t wOknie(const std::string& nazwa, std::size_t n) const {
+        for (std::size_t i = okno; i < wywolania.size(); ++i) {
+            if (wywolania[i].nazwa == nazwa && --n == 0) {
+                return i;
+            }
+        }
+        ADD_FAILURE() << "no such call in the window: " << nazwa;
+        return 0;
+    }
+
+    // The index of the first call in the window whose line holds `tekst`.
+    std::size_t zTekstem(std::size_t od, const std::string& tekst) const {
+        for (std::size_t i = od; i < wywolania.size(); ++i) {
+            if (wywolania[i].linia.find(tekst) != std::string::npos) {
+                return i;
+            }
+        }
+        ADD_FAILURE() << "no call in the trace holds " << tekst;
+        return wywolania.size();
+    }
+};
+
+class E2eStrace : public E2e {
+  protected:
+    void SetUp() override {
+        E2e::SetUp();
+        if (windowsowy()) {
+            GTEST_SKIP() << "Windows has no strace for its programs";
+        }
+        SAM_BINPAL("a trace");
+        strace_ = naSciezce("strace");
+        // Where BINPAL_REQUIRE_STRACE is set (CI sets it), a missing strace
+        // fails these tests instead of skipping them.
+        const char* wymagany = std::getenv("BINPAL_REQUIRE_STRACE");
+        if (strace_.empty() && wymagany != nullptr && *wymagany != '\0') {
+            FAIL() << "strace is not installed, and BINPAL_REQUIRE_STRACE says it must be";
+        }
+        if (strace_.empty()) {
+            GTEST_SKIP() << "strace is not installed";
+        }
+    }
+
+    Przebieg podStrace(const std::vector<std::string>& opcje,
+                       const std::function<void()>& wDziecku = {}) {
+        return uruchomPodStrace(strace_, opcje, wDziecku);
+    }
+
+    // Traces one whole run over an earlier result.
+    Slad sledz(const std::string& wczesniejszy) {
+        zapiszPlik(wynik(), wczesniejszy);
+        Slad s;
+        const auto r = podStrace({});
+        EXPECT_EQ(r.kod, 0) << r.bledy;
+        std::istringstream log(czytajPlik(slad()));
+        for (std::string l; std::getline(log, l);) {
+            if (l.starts_with("---") || l.starts_with("+++")) {
+                continue;
+            }
+            if (s.okno == 0 && l.starts_with("rt_sigprocmask(SIG_BLOCK")) {
+                s.okno = s.wywolania.size();
+            }
+            s.wywolania.push_back({l.substr(0, l.find('(')), l});
+        }
+        EXPECT_GT(s.okno, 0U) << "no signals held back in the trace";
+        return s;
+    }
+
+    // The injection of `co` (":error=EIO", ":signal=1") at the call at `k`.
+    static std::vector<std::string> wstrzyknij(const Slad& s, std::size_t k,
+                                               const std::string& co) {
+        return {"-e",
+                "inject=" + s.wywolania[k].nazwa + co + ":when=" + std::to_string(s.ktore(k))};
+    }
+
+    fs::path strace_;
+};

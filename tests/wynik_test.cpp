@@ -1,0 +1,446 @@
+// End-to-end: the result file. How binpal replaces it, what it keeps of the
+// earlier one (its bits, owner, links), and each failure on the way.
+
+#include "przebieg.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+TEST_F(E2e, ReportsAResultThatIsADirectory) {
+    zapiszPlik(dane_, zbuduj(losowe(5000, 10)).tekst);
+
+    fs::create_directory(wynik());
+    const auto r = uruchom();
+    EXPECT_EQ(r.kod, 73);
+    EXPECT_EQ(r.wyjscie, "");
+    EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot create: Is a directory\n");
+    EXPECT_TRUE(fs::is_directory(wynik()));
+    EXPECT_EQ(obce(), std::vector<std::string>{});
+}
+
+TEST_F(E2e, ReportsAFailedWriteOfTheResult) {
+    TYLKO_POSIX("resource limits");
+    SAM_BINPAL("a file-size limit");
+    const auto d = zbuduj(losowe(5000, 10));
+    ASSERT_GE(d.suma, 100);
+    zapiszPlik(dane_, d.tekst);
+    // The count is small, so a file-size limit shows only when it is written:
+    // the first write fails outright, or, at 2 bytes, is cut short.
+    const std::string wczesniejszy = "earlier result";
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{2}}) {
+        SCOPED_TRACE("a file-size limit of " + std::to_string(limit));
+        zapiszPlik(wynik(), wczesniejszy);
+        const auto r = uruchomZLimitemRozmiaru(limit);
+        EXPECT_EQ(r.kod, 74);
+        EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: write error: File too large\n");
+        EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
+        EXPECT_EQ(obce(), std::vector<std::string>{});
+    }
+}
+
+// Windows gives its reasons in the user's language; they reach a pipe as
+// UTF-8, whatever the console's code page. Wine takes the language from the
+// Linux locale, which must exist.
+TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
+    if (!windowsowy()) {
+        GTEST_SKIP() << "only Windows gives its reasons in the user's language here";
+    }
+    if (std::system("locale -a 2>/dev/null | grep -qx pl_PL.utf8") != 0) {
+        GTEST_SKIP() << "no pl_PL.UTF-8 locale here (localedef -i pl_PL -f UTF-8 pl_PL.UTF-8)";
+    }
+    zapiszPlik(dane_, zbuduj(losowe(5000, 25)).tekst);
+    zapiszPlik(wynik(), "kept");
+    // Read-only to Wine: no write bit.
+    fs::permissions(wynik(), fs::perms::owner_read);
+    const auto poPolsku = [] {
+        setenv("LANG", "pl_PL.UTF-8", 1);
+        unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        unsetenv("LANGUAGE");
+    };
+    const auto r = uruchom({}, poPolsku);
+    EXPECT_EQ(r.kod, 73);
+    EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot replace: Odm\xc3\xb3wiono dost\xc4\x99pu\n");
+    EXPECT_EQ(czytajPlik(wynik()), "kept");
+
+    // To a console (Wine makes one of a pseudo-terminal), written wide: the
+    // terminal shows the same text.
+    const auto script = naSciezce("script");
+    if (!script.empty()) {
+        const auto k = wTerminalu(script, poPolsku);
+        EXPECT_EQ(k.kod, 73);
+        EXPECT_NE(k.wyjscie.find("cannot replace: Odm\xc3\xb3wiono dost\xc4\x99pu"),
+                  std::string::npos)
+            << k.wyjscie;
+    }
+    fs::permissions(wynik(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Under Wine the link is a Unix one, which Windows' calls would follow: the
+// Windows program must replace it all the same, but refuses a device behind
+// it, leaving both as they were.
+TEST_F(E2e, ReplacesAResultLinkInsteadOfFollowingIt) {
+    const auto d = zbuduj(losowe(5000, 14));
+    zapiszPlik(dane_, d.tekst);
+    const auto cel = korzen_ / "target";
+    zapiszPlik(cel, "not to be touched");
+    for (const fs::path& dokad : {cel, fs::path("/dev/full"), korzen_ / "missing"}) {
+        SCOPED_TRACE(dokad);
+        fs::remove(wynik());
+        fs::create_symlink(dokad, wynik());
+        const auto r = uruchom();
+        if (windowsowy() && dokad == "/dev/full") {
+            EXPECT_EQ(r.kod, 73);
+            EXPECT_TRUE(r.bledy.starts_with("binpal: wyniki4_2.txt: cannot replace: ")) << r.bledy;
+            EXPECT_TRUE(fs::is_symlink(wynik()));
+            EXPECT_EQ(fs::read_symlink(wynik()), dokad);
+            EXPECT_TRUE(fs::is_character_file(dokad));
+        } else {
+            EXPECT_EQ(r.kod, 0) << r.bledy;
+            EXPECT_FALSE(fs::is_symlink(wynik()));
+            EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+        }
+        EXPECT_EQ(czytajPlik(cel), "not to be touched");
+        EXPECT_FALSE(fs::exists(korzen_ / "missing"));
+        EXPECT_EQ(obce(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(E2e, AReaderNeverSeesAHalfWrittenResult) {
+    const auto d = zbuduj(losowe(5000, 17));
+    zapiszPlik(dane_, d.tekst);
+    const std::string wczesniejszy = "an earlier result";
+    zapiszPlik(wynik(), wczesniejszy);
+    std::atomic<bool> dosc{false};
+    long odczyty = 0;
+    long bezPliku = 0;
+    std::string zle;
+    std::thread czytelnik([&] {
+        while (!dosc) {
+            std::ifstream f(wynik(), std::ios::binary);
+            if (!f.is_open()) {
+                ++bezPliku;
+                continue;
+            }
+            std::ostringstream s;
+            s << f.rdbuf();
+            const auto t = s.str();
+            if (t != wczesniejszy && t != std::to_string(d.suma)) {
+                zle = t.empty() ? "(empty)" : t;
+            }
+            ++odczyty;
+        }
+    });
+    // Without valgrind, which would make the runs few; Wine is needed.
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(uruchom({}, {}, windowsowy()).kod, 0);
+    }
+    dosc = true;
+    czytelnik.join();
+    EXPECT_EQ(zle, "") << "of " << odczyty << " reads";
+    EXPECT_GT(odczyty, 50);
+    // The move replaces the result in one step on both systems.
+    EXPECT_EQ(bezPliku, 0);
+}
+
+TEST_F(E2e, GivesTheResultThePermissionsItHad) {
+    TYLKO_POSIX("permission bits");
+    zapiszPlik(dane_, zbuduj(losowe(5000, 15)).tekst);
+    using fs::perms;
+    const auto tryb = [&] { return fs::status(wynik()).permissions() & perms::all; };
+
+    zapiszPlik(wynik(), "old");
+    fs::permissions(wynik(), perms::owner_read | perms::owner_write | perms::others_read);
+    auto r = uruchom({}, [] { umask(077); });
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(tryb(), perms::owner_read | perms::owner_write | perms::others_read);
+
+    // Set-user-ID, set-group-ID and sticky bits are not carried over; the rest are.
+    fs::permissions(wynik(), perms::set_uid | perms::set_gid | perms::sticky_bit |
+                                 perms::owner_all | perms::group_read);
+    r = uruchom();
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(fs::status(wynik()).permissions(), perms::owner_all | perms::group_read);
+
+    // A new result gets what any new file gets: 0666 less the umask.
+    for (const auto& [maska, oczekiwane] :
+         {std::pair{mode_t{027}, perms::owner_read | perms::owner_write | perms::group_read},
+          std::pair{mode_t{0}, perms::owner_read | perms::owner_write | perms::group_read |
+                                   perms::group_write | perms::others_read |
+                                   perms::others_write}}) {
+        fs::remove(wynik());
+        r = uruchom({}, [m = maska] { umask(m); });
+        EXPECT_EQ(r.kod, 0) << r.bledy;
+        EXPECT_EQ(tryb(), oczekiwane) << "umask " << maska;
+    }
+}
+
+TEST_F(E2eBezRoota, ADirectoryThatTakesNoNewFileKeepsTheResult) {
+    TYLKO_POSIX("permission bits");
+    zapiszPlik(dane_, zbuduj(losowe(5000, 16)).tekst);
+    const std::string wczesniejszy = "an earlier, longer result";
+    const auto tylkoOdczyt = fs::perms::owner_read | fs::perms::owner_exec;
+    const std::string odmowa = "binpal: wyniki4_2.txt: cannot create: Permission denied\n";
+    const auto przebieg = [&](bool limit) { return limit ? uruchomZLimitemRozmiaru() : uruchom(); };
+    for (const bool limit : {false, true}) {
+        SCOPED_TRACE(limit ? "with a file-size limit of 0" : "without a limit");
+        // The result may be written, but it is never rewritten in place.
+        fs::permissions(katalog_, fs::perms::owner_all);
+        zapiszPlik(wynik(), wczesniejszy);
+        fs::permissions(katalog_, tylkoOdczyt);
+        auto r = przebieg(limit);
+        EXPECT_EQ(r.kod, 73);
+        EXPECT_EQ(r.bledy, odmowa);
+        EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
+        EXPECT_EQ(obce(), std::vector<std::string>{});
+
+        // With no result there, none is made.
+        fs::permissions(katalog_, fs::perms::owner_all);
+        fs::remove(wynik());
+        fs::permissions(katalog_, tylkoOdczyt);
+        r = przebieg(limit);
+        EXPECT_EQ(r.kod, 73);
+        EXPECT_EQ(r.bledy, odmowa);
+        EXPECT_FALSE(fs::exists(wynik()));
+        EXPECT_EQ(obce(), std::vector<std::string>{});
+    }
+}
+
+// A directory that may be written and searched but not read cannot be
+// opened to be flushed; the result is replaced there all the same.
+TEST_F(E2eBezRoota, AWriteOnlyDirectoryStillGetsTheResult) {
+    TYLKO_POSIX("permission bits");
+    const auto d = zbuduj(losowe(5000, 23));
+    zapiszPlik(dane_, d.tekst);
+    zapiszPlik(wynik(), "earlier");
+    fs::permissions(katalog_, fs::perms::owner_write | fs::perms::owner_exec);
+    const auto r = uruchom();
+    fs::permissions(katalog_, fs::perms::owner_all);
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+    EXPECT_EQ(obce(), std::vector<std::string>{});
+}
+
+// The count is written through the descriptor, so even a umask that leaves
+// the new file no bits at all does not stop it.
+TEST_F(E2eBezRoota, AnyUmaskGivesAResult) {
+    TYLKO_POSIX("umask");
+    const auto d = zbuduj(losowe(5000, 19));
+    zapiszPlik(dane_, d.tekst);
+    for (const auto& [maska, tryb] :
+         {std::pair{mode_t{0222}, mode_t{0444}}, std::pair{mode_t{0277}, mode_t{0400}},
+          std::pair{mode_t{0777}, mode_t{0000}}}) {
+        SCOPED_TRACE("umask " + std::to_string(maska));
+        fs::permissions(katalog_, fs::perms::owner_all);
+        std::error_code ec;
+        fs::remove(wynik(), ec);
+        const auto r = uruchom({}, [m = maska] { umask(m); });
+        EXPECT_EQ(r.kod, 0) << r.bledy;
+        struct stat st {};
+        ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, tryb);
+        fs::permissions(wynik(), fs::perms::owner_read);
+        EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+        EXPECT_EQ(obce(), std::vector<std::string>{});
+    }
+}
+
+// Root replacing another user's result gives it back to that user; what
+// another user planted at the path (a link, a FIFO) hands nothing over.
+TEST_F(E2e, RootKeepsTheOwnerAndGroupOfARegularResult) {
+    TYLKO_POSIX("owners and groups of this kind");
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file away";
+    }
+    const uid_t kto = 65534; // nobody
+    const gid_t grupa = 65534;
+    const auto d = zbuduj(losowe(5000, 20));
+    zapiszPlik(dane_, d.tekst);
+    struct stat st {};
+
+    zapiszPlik(wynik(), "theirs");
+    ASSERT_EQ(chown(wynik().c_str(), kto, grupa), 0);
+    ASSERT_EQ(chmod(wynik().c_str(), 0640), 0);
+    auto r = uruchom();
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kto);
+    EXPECT_EQ(st.st_gid, grupa);
+    EXPECT_EQ(st.st_mode & 07777, 0640U);
+    EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+
+    // A user who may not give the file its owner, but may give it its group
+    // (one of the user's supplementary groups), keeps the group.
+    const gid_t wspolna = 4242;
+    for (const auto& k : {korzen_, korzen_ / "a", katalog_}) {
+        ASSERT_EQ(chmod(k.c_str(), 0755), 0);
+    }
+    ASSERT_EQ(chown(katalog_.c_str(), kto, grupa), 0);
+    ASSERT_EQ(chown(wynik().c_str(), 0, wspolna), 0);
+    ASSERT_EQ(chmod(wynik().c_str(), 0664), 0);
+    // A copy that the user may run: the build tree may lie below a folder
+    // that only root may enter.
+    const auto kopia = korzen_ / "binpal";
+    fs::copy_file(binpal(), kopia);
+    fs::permissions(kopia, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    auto jako = emulator();
+    jako.push_back(kopia.string());
+    r = uruchomProgram(jako, katalog_, korzen_ / "out", korzen_ / "err", [] {
+        const gid_t grupy[] = {wspolna};
+        if (setgroups(1, grupy) != 0 || setgid(grupa) != 0 || setuid(kto) != 0) {
+            _exit(125);
+        }
+    });
+    EXPECT_EQ(r.kod, 0) << r.bledy;
+    ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kto);
+    EXPECT_EQ(st.st_gid, wspolna);
+    EXPECT_EQ(st.st_mode & 07777, 0664U);
+    ASSERT_EQ(chown(katalog_.c_str(), 0, 0), 0);
+
+    const auto cel = korzen_ / "target";
+    zapiszPlik(cel, "not to be touched");
+    ASSERT_EQ(chmod(cel.c_str(), 0666), 0);
+    const std::function<void()> podloz[] = {
+        [&] { fs::create_symlink(cel, wynik()); },
+        [&] { ASSERT_EQ(mkfifo(wynik().c_str(), 0666), 0); },
+    };
+    for (const auto& p : podloz) {
+        fs::remove(wynik());
+        p();
+        ASSERT_EQ(lchown(wynik().c_str(), kto, grupa), 0);
+        r = uruchom({}, [] { umask(022); });
+        EXPECT_EQ(r.kod, 0) << r.bledy;
+        ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_uid, 0U);
+        EXPECT_EQ(st.st_gid, 0U);
+        EXPECT_EQ(st.st_mode & 07777, 0644U);
+        EXPECT_EQ(czytajPlik(cel), "not to be touched");
+        EXPECT_EQ(obce(), std::vector<std::string>{});
+    }
+}
+
+// The new file reaches the disk before it takes the result's name, and the
+// directory after, so that a power cut leaves one result or the other.
+TEST_F(E2eStrace, FlushesTheNewFileBeforeTheRenameAndTheDirectoryAfter) {
+    zapiszPlik(dane_, zbuduj(losowe(5000, 22)).tekst);
+    const auto s = sledz("earlier");
+    const auto deskryptor = [&](std::size_t k) {
+        const auto& l = s.wywolania[k].linia;
+        return l.substr(l.rfind("= ") + 2);
+    };
+    const auto katalog = s.zTekstem(s.okno, "O_DIRECTORY");
+    const auto nowy = s.zTekstem(s.okno, "\".wyniki4_2.txt.");
+    const auto zamiana = s.wOknie("rename", 1);
+    ASSERT_LT(katalog, nowy) << "the directory is opened before the new file is made";
+    const auto k = s.zTekstem(nowy, "fsync(" + deskryptor(nowy) + ")");
+    const auto d = s.zTekstem(zamiana, "fsync(" + deskryptor(katalog) + ")");
+    EXPECT_LT(k, zamiana) << "the new file is flushed before the rename";
+    EXPECT_LT(zamiana, d) << "the directory is flushed after it";
+    EXPECT_LT(d, s.zTekstem(zamiana, "rt_sigprocmask(SIG_SETMASK")) << "within the window";
+}
+
+// Each step of the replacement made to fail, as a full disk, a hostile
+// directory or a sick file system would: the message names the step, and
+// the earlier result stays unless the rename was done.
+TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
+    const auto d = zbuduj(losowe(5000, 21));
+    zapiszPlik(dane_, d.tekst);
+    const std::string wczesniejszy = "earlier";
+    const auto s = sledz(wczesniejszy);
+    const std::string nowy = std::to_string(d.suma);
+    const std::string zle = "binpal: wyniki4_2.txt: ";
+    // A call, which of its kind in the window (from 1), and how it fails.
+    struct Blad {
+        std::string nazwa;
+        std::size_t ktory;
+        std::string jak;
+    };
+    const struct {
+        const char* opis;
+        std::vector<Blad> bledy;
+        int kod;
+        std::string komunikat; // a regular expression
+        std::string wynik;
+        bool zostaje; // a temporary file is left, and named
+    } przypadki[] = {
+        {"the look at the result",
+         {{"newfstatat", 1, ":error=EACCES"}},
+         73,
+         zle + "cannot replace: Permission denied\n",
+         wczesniejszy,
+         false},
+        {"the directory's opening",
+         {{"openat", 1, ":error=EMFILE"}},
+         73,
+         zle + "cannot create: Too many open files\n",
+         wczesniejszy,
+         false},
+        {"a directory that may not be read", {{"openat", 1, ":error=EACCES"}}, 0, "", nowy, false},
+        {"a write cut short", {{"write", 1, ":error=EINTR"}}, 0, "", nowy, false},
+        {"the permission bits",
+         {{"fchmod", 1, ":error=EPERM"}},
+         73,
+         zle + "cannot set permissions: Operation not permitted\n",
+         wczesniejszy,
+         false},
+        {"the new file's flush",
+         {{"fsync", 1, ":error=EIO"}},
+         74,
+         zle + "write error: Input/output error\n",
+         wczesniejszy,
+         false},
+        {"the new file's closing",
+         {{"close", 1, ":error=EIO"}},
+         74,
+         zle + "write error: Input/output error\n",
+         wczesniejszy,
+         false},
+        {"the rename",
+         {{"rename", 1, ":error=ENOENT"}},
+         73,
+         zle + "cannot replace: No such file or directory\n",
+         wczesniejszy,
+         false},
+        {"the rename and the removal",
+         {{"rename", 1, ":error=EPERM"}, {"unlink", 1, ":error=EPERM"}},
+         73,
+         zle + "cannot replace: Operation not permitted, and could not remove "
+               "\\.wyniki4_2\\.txt\\.[A-Za-z0-9]{6}: Operation not permitted\n",
+         wczesniejszy,
+         true},
+        // The window's second fsync is the directory's.
+        {"the directory's flush",
+         {{"fsync", 2, ":error=EIO"}},
+         74,
+         zle + "write error: Input/output error \\(the result is replaced, but may not survive "
+               "a power cut\\)\n",
+         nowy,
+         false},
+        {"a directory that cannot be flushed", {{"fsync", 2, ":error=EINVAL"}}, 0, "", nowy, false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::vector<std::string> opcje;
+        for (const auto& [nazwa, ktory, jak] : p.bledy) {
+            opcje.insert(opcje.end(), {"-e", "inject=" + nazwa + jak +
+                                                 ":when=" + std::to_string(s.ktore(nazwa, ktory))});
+        }
+        zapiszPlik(wynik(), wczesniejszy);
+        const auto r = podStrace(opcje);
+        EXPECT_EQ(r.kod, p.kod);
+        EXPECT_TRUE(std::regex_match(r.bledy, std::regex(p.komunikat))) << r.bledy;
+        EXPECT_EQ(czytajPlik(wynik()), p.wynik);
+        const auto zostalo = obce();
+        EXPECT_EQ(zostalo.size(), p.zostaje ? 1U : 0U);
+        for (const auto& n : zostalo) {
+            EXPECT_NE(r.bledy.find(n), std::string::npos) << n << " is left unnamed";
+            fs::remove(katalog_ / n);
+        }
+    }
+}
+
+} // namespace
