@@ -1,9 +1,10 @@
 // Micro-benchmarks of the digit-string routines and of the read-and-tally
 // routine, for finding where the time of a run goes.
 
+#include "losowanie.h"
 #include "palindrom.h"
-#include "zlicz.h"
 #include "wyswietlASCII.h"
+#include "zlicz.h"
 
 #include <iostream>
 #include <random>
@@ -16,13 +17,13 @@
 
 namespace {
 
-// Numbers of every digit-string length, the same on every run.
+// Numbers of the data generator's mix, the same on every run.
 std::vector<int> liczby(std::size_t ile) {
     // The same numbers on every run, on purpose.
     std::mt19937 los(5); // NOLINT(cert-msc32-c,cert-msc51-cpp)
     std::vector<int> v(ile);
-    for (std::size_t i = 0; i < ile; ++i) {
-        v[i] = static_cast<int>(los() >> (1 + i % 31));
+    for (auto& x : v) {
+        x = static_cast<int>(nastepna(los));
     }
     return v;
 }

@@ -11,8 +11,8 @@
 // UTF-32 does must be refused by name, and a UTF-8 byte-order mark at the
 // start is skipped.
 
-#include "wzorzec.h"
 #include "sciezki.h"
+#include "wzorzec.h"
 #include "zlicz.h"
 
 #include <algorithm>

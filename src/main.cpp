@@ -4,8 +4,8 @@
 #include "komunikaty.h"
 #include "sciezki.h"
 #include "statusy.h"
-#include "zlicz.h"
 #include "zapis.h"
+#include "zlicz.h"
 #ifdef _WIN32
 #include "zapis_windows.h"
 #endif

@@ -11,6 +11,7 @@
 // the tests that need binpal itself to be the process skip.
 #pragma once
 
+#include "losowanie.h"
 #include "pliki.h"
 #include "sciezki.h"
 #include "uruchom.h"
@@ -30,6 +31,7 @@
 #include <functional>
 #include <grp.h>
 #include <map>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -274,15 +276,14 @@ inline Dane zbuduj(const std::vector<long long>& liczby, std::size_t ileLiczonyc
     return d;
 }
 
+// `ile` numbers of the data generator's mix, with negatives and zeros, and a
+// few fixed ones at the edges: the range of int, 6 (110, an almost-palindrome
+// that is no palindrome), 9 and 11.
 inline std::vector<long long> losowe(std::size_t ile, unsigned ziarno) {
+    std::mt19937 los(ziarno);
     std::vector<long long> v;
-    unsigned long long x = 0x9e3779b97f4a7c15ULL * (ziarno + 1);
     for (std::size_t i = 0; i < ile; ++i) {
-        x ^= x << 13U;
-        x ^= x >> 7U;
-        x ^= x << 17U;
-        // Every length of digit string, a few negatives and zeros.
-        v.push_back(static_cast<int>(x >> (i % 33 == 32 ? 63 : i % 33)));
+        v.push_back(nastepnaZeZnakiem(los, i));
     }
     v[10] = 2147483647;
     v[11] = -2147483648LL;

@@ -1,3 +1,4 @@
+#include "losowanie.h"
 #include "wzorzec.h"
 #include "zlicz.h"
 
@@ -5,6 +6,7 @@
 #include <climits>
 #include <cstddef>
 #include <istream>
+#include <random>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -91,12 +93,9 @@ TEST(Zlicz, AgreesWithBitsOnManyNumbersAcrossBlocks) {
     // and white space of varying width, so tokens straddle block boundaries.
     std::vector<long long> liczby;
     std::string dane;
-    unsigned long long x = 88172645463325252ULL;
-    for (int i = 0; i < 40000; ++i) {
-        x ^= x << 13U;
-        x ^= x >> 7U;
-        x ^= x << 17U;
-        const auto v = static_cast<long long>(static_cast<int>(x >> (i % 32)));
+    std::mt19937 los(88);
+    for (std::size_t i = 0; i < 40000; ++i) {
+        const auto v = nastepnaZeZnakiem(los, i);
         liczby.push_back(v);
         dane += std::to_string(v);
         dane += std::string(static_cast<std::size_t>(1 + i % 3), " \n\t"[i % 3]);

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# as root, the tests that root would pass for the wrong reason (E2eBezRoota), run as nobody
+# needs: dev=build/dev
+. "$(dirname "$0")/../wspolne.sh"
+
+# Root reads any file, writes into any directory and opens a file whatever
+# its bits, so the fixture E2eBezRoota skips as root. It runs here as nobody,
+# from copies in a directory of their own, as the clone may lie below one
+# that nobody may enter.
+if [ "$(id -u)" -ne 0 ]; then
+    echo "not root: the dev step ran them"
+    exit 0
+fi
+have runuser && id nobody >/dev/null 2>&1 ||
+    fail "no user 'nobody' or no runuser here, so these tests cannot run unprivileged"
+unpriv=$(brudnopis nobody)
+chmod 755 "$unpriv"
+cp build/dev/binpal "$unpriv/"
+mkdir "$unpriv/tmp"
+chown nobody "$unpriv/tmp"
+for t in dane wynik; do
+    cp "build/dev/tests/${t}_test" "$unpriv/"
+    (cd "$unpriv" && runuser -u nobody -- env TMPDIR="$unpriv/tmp" BINPAL_EXE="$unpriv/binpal" \
+        "./${t}_test" --gtest_brief=1 --gtest_filter='E2eBezRoota.*' \
+        --gtest_output="xml:$unpriv/tmp/$t.xml") || true
+    wyniki "$unpriv/tmp/$t.xml" --ran 'E2eBezRoota.*' --none-skipped '*'
+done

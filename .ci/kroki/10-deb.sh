@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# the Debian package: cmake --workflow --preset deb, lintian, and as root install, run, purge
+# needs: release=build/release/binpal
+. "$(dirname "$0")/../wspolne.sh"
+
+cmake --workflow --preset deb
+wyniki build/deb/junit.xml --ran 'E2e.*'
+deb=$(ls build/deb/binpal_*_"$(dpkg --print-architecture)".deb)
+lintian --fail-on error,warning "$deb"
+echo "lintian: no error, no warning"
+if [ "$(id -u)" -ne 0 ]; then
+    echo "not root: the package is not installed here"
+    exit 0
+fi
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')
+sprzataj "dpkg --purge binpal >/dev/null 2>&1"
+dpkg -i "$deb"
+pkgrun=$(brudnopis package)
+mkdir -p "$pkgrun/rqo2021/Dane_PR2s/PR2s" "$pkgrun/a/b"
+cp sample/rqo2021/Dane_PR2s/PR2s/dane.txt "$pkgrun/rqo2021/Dane_PR2s/PR2s/"
+# The release build's count on the same data is what the package must give.
+release=$PWD/build/release/binpal
+(cd "$pkgrun/a/b" && "$release")
+want=$(cat "$pkgrun/a/b/wyniki4_2.txt")
+rm "$pkgrun/a/b/wyniki4_2.txt"
+(cd "$pkgrun/a/b" && /usr/bin/binpal)
+[ "$(cat "$pkgrun/a/b/wyniki4_2.txt")" = "$want" ] ||
+    fail "the installed binpal did not count $want, as the release build does"
+echo "installed binpal counted $want"
+man -w binpal
+dpkg --purge binpal
+for f in $files; do
+    [ ! -e "$f" ] || fail "$f is left after the purge"
+done
+echo "purged: none of its files is left"

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# cmake --workflow --preset windows (MinGW-w64, the tests under Wine), and the zip users download
+. "$(dirname "$0")/../wspolne.sh"
+
+cmake --workflow --preset windows
+wyniki build/windows/junit.xml --ran 'Hardening.*' --none-skipped 'Hardening.*'
+# What a user downloads: the zip, with a stripped binpal.exe at its top that
+# carries its version and manifest.
+zip=build/windows/binpal-$version-win64.zip
+members=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
+[ "$members" = "LICENSE README.md binpal.exe binpal.html " ] || fail "$zip holds: $members"
+zipped=$(brudnopis zip)
+unzip -q "$zip" binpal.exe -d "$zipped"
+syms=$(x86_64-w64-mingw32-nm "$zipped/binpal.exe" 2>&1 || true)
+sections=$(x86_64-w64-mingw32-objdump -h "$zipped/binpal.exe")
+rc=$(x86_64-w64-mingw32-windres -i "$zipped/binpal.exe" -O rc)
+grep -q 'no symbols' <<<"$syms" || fail "the zipped binpal.exe is not stripped"
+! grep -q '\.debug' <<<"$sections" || fail "the zipped binpal.exe has debug sections"
+IFS=. read -r major minor patch <<<"$version"
+for want in "FILEVERSION $major, $minor, $patch, 0" "\"ProductVersion\", \"$version\"" \
+    '"FileDescription"' '"LegalCopyright"' 'level=""asInvoker""' \
+    'longPathAware xmlns=""http://schemas.microsoft.com/SMI/2016/WindowsSettings"">true' \
+    'activeCodePage xmlns=""http://schemas.microsoft.com/SMI/2019/WindowsSettings"">UTF-8' \
+    'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""'; do
+    grep -qF -- "$want" <<<"$rc" || fail "binpal.exe's resources lack $want"
+done
+echo "$zip: binpal.exe (stripped; version $version, manifest), README.md, LICENSE, binpal.html"

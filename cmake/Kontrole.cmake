@@ -1,0 +1,29 @@
+# Checks of what the build made and of the documents beside it, as CTest
+# tests that need no GoogleTest: a build with the tests off (the release
+# preset) still runs them. Each skips (status 77), saying why, where its tool
+# is missing.
+#
+#   Hardening.*  the binary's hardening, read back from the file
+#   Docs.*       the manual page's lint; the paths and count that the documents
+#                and scripts state, against src/sciezki.h; CONTRIBUTING's list
+#                of CI steps, against .ci/run --list
+
+set(kontrole ${PROJECT_SOURCE_DIR}/tests/kontrole)
+
+if(WIN32)
+  add_test(NAME Hardening.TheExeNeedsNoDllAndIsHardened
+           COMMAND sh ${kontrole}/utwardzenie_pe.sh $<TARGET_FILE:binpal> ${CMAKE_OBJDUMP})
+elseif(NOT BINPAL_SANITIZE AND NOT BINPAL_FUZZ)
+  add_test(NAME Hardening.TheBinaryIsHardened
+           COMMAND sh ${kontrole}/utwardzenie_elf.sh $<TARGET_FILE:binpal>
+                   ${PROJECT_BINARY_DIR}/compile_commands.json $<CONFIG> ${CMAKE_READELF}
+                   ${CMAKE_OBJDUMP})
+endif()
+
+add_test(NAME Docs.TheManualPageLintsClean COMMAND sh ${kontrole}/podrecznik.sh
+                                                   ${PROJECT_SOURCE_DIR}/src/binpal.1)
+add_test(NAME Docs.PathsAndCountMatchTheProgram COMMAND sh ${kontrole}/sciezki.sh
+                                                        ${PROJECT_SOURCE_DIR})
+add_test(NAME Docs.TheCiStepsAreListed COMMAND sh ${kontrole}/kroki.sh ${PROJECT_SOURCE_DIR})
+get_property(kontrole_testy DIRECTORY PROPERTY TESTS)
+set_tests_properties(${kontrole_testy} PROPERTIES SKIP_RETURN_CODE 77 LABELS kontrole)
