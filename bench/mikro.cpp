@@ -6,6 +6,7 @@
 #include "wyswietlASCII.h"
 #include "zlicz.h"
 
+#include <algorithm>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -22,9 +23,7 @@ std::vector<int> liczby(std::size_t ile) {
     // The same numbers on every run, on purpose.
     std::mt19937 los(5); // NOLINT(cert-msc32-c,cert-msc51-cpp)
     std::vector<int> v(ile);
-    for (auto& x : v) {
-        x = static_cast<int>(nastepna(los));
-    }
+    std::generate(v.begin(), v.end(), [&los] { return static_cast<int>(nastepna(los)); });
     return v;
 }
 
