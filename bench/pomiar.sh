@@ -24,7 +24,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
-binpal=$PWD/build/release/binpal
+binpal=$PWD/build/release/bin/binpal
 floor=$PWD/build/bench/bench/podloga
 limit=$PWD/build/bench/bench/granica
 work=$PWD/build/bench/bench-tree

@@ -4,9 +4,11 @@
 # is missing.
 #
 #   Hardening.*  the binary's hardening, read back from the file
-#   Docs.*       the manual page's lint; the paths and count that the documents
-#                and scripts state, against src/sciezki.h; CONTRIBUTING's list
-#                of CI steps, against .ci/run --list
+#   Docs.*       the manual pages' lint; the message catalogs and the manual's
+#                translations, complete and current; the manual quoting the
+#                messages; the paths and count that the documents and scripts
+#                state, against src/sciezki.h; CONTRIBUTING's list of CI
+#                steps, against .ci/run --list
 
 set(kontrole ${PROJECT_SOURCE_DIR}/tests/kontrole)
 
@@ -21,7 +23,27 @@ elseif(NOT BINPAL_SANITIZE AND NOT BINPAL_FUZZ)
 endif()
 
 add_test(NAME Docs.TheManualPageLintsClean COMMAND sh ${kontrole}/podrecznik.sh
-                                                   ${PROJECT_SOURCE_DIR}/src/binpal.1)
+                                                   ${PROJECT_SOURCE_DIR}/src/binpal.1 ${BINPAL_STRONY})
+add_test(NAME Docs.TheMessageCatalogsAreComplete
+         COMMAND sh ${kontrole}/katalogi.sh ${PROJECT_SOURCE_DIR} ${PROJECT_VERSION})
+add_test(NAME Docs.TheManualTranslationsAreCurrent
+         COMMAND sh ${kontrole}/strony.sh ${PROJECT_SOURCE_DIR})
+# The manual's DIAGNOSTICS, in English and in each translation built, quote
+# the messages as the program prints them.
+find_program(BINPAL_PYTHON python3)
+if(BINPAL_PYTHON)
+  add_test(NAME Docs.TheManualQuotesTheMessages
+           COMMAND ${BINPAL_PYTHON} ${kontrole}/komunikaty.py ${PROJECT_SOURCE_DIR}/po/binpal.pot
+                   ${PROJECT_SOURCE_DIR}/src/binpal.1 msgid)
+  foreach(strona ${BINPAL_STRONY})
+    get_filename_component(dir ${strona} DIRECTORY)
+    get_filename_component(dir ${dir} DIRECTORY)
+    get_filename_component(jezyk ${dir} NAME)
+    add_test(NAME Docs.TheManualQuotesTheMessages.${jezyk}
+             COMMAND ${BINPAL_PYTHON} ${kontrole}/komunikaty.py ${PROJECT_SOURCE_DIR}/po/${jezyk}.po
+                     ${strona} msgstr)
+  endforeach()
+endif()
 add_test(NAME Docs.PathsAndCountMatchTheProgram COMMAND sh ${kontrole}/sciezki.sh
                                                         ${PROJECT_SOURCE_DIR})
 add_test(NAME Docs.TheCiStepsAreListed COMMAND sh ${kontrole}/kroki.sh ${PROJECT_SOURCE_DIR})

@@ -15,6 +15,19 @@ foreach(plik src/binpal.1 packaging/changelog)
     VERBATIM)
   list(APPEND gzipped_files ${gzipped}/${nazwa}.gz)
 endforeach()
+# The translated pages (cmake/Jezyki.cmake), each as LANG/binpal.1.gz.
+foreach(strona ${BINPAL_STRONY})
+  get_filename_component(dir ${strona} DIRECTORY)
+  get_filename_component(dir ${dir} DIRECTORY)
+  get_filename_component(jezyk ${dir} NAME)
+  add_custom_command(OUTPUT ${gzipped}/${jezyk}/binpal.1.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${gzipped}/${jezyk}
+    COMMAND ${GZIP} -9 -n -c ${strona} > ${gzipped}/${jezyk}/binpal.1.gz
+    DEPENDS ${strona}
+    VERBATIM)
+  list(APPEND gzipped_files ${gzipped}/${jezyk}/binpal.1.gz)
+  install(FILES ${gzipped}/${jezyk}/binpal.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${jezyk}/man1)
+endforeach()
 add_custom_target(gzipped ALL DEPENDS ${gzipped_files})
 
 install(FILES ${gzipped}/binpal.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

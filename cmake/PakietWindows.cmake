@@ -28,8 +28,21 @@ if(MANDOC)
     COMMAND ${MANDOC} -Thtml ${PROJECT_SOURCE_DIR}/src/binpal.1 > ${PROJECT_BINARY_DIR}/binpal.html
     DEPENDS src/binpal.1
     VERBATIM)
-  add_custom_target(manual_html ALL DEPENDS ${PROJECT_BINARY_DIR}/binpal.html)
-  install(FILES ${PROJECT_BINARY_DIR}/binpal.html DESTINATION .)
+  set(strony_html ${PROJECT_BINARY_DIR}/binpal.html)
+  # The translated pages too, as binpal.LANG.html (cmake/Jezyki.cmake).
+  foreach(strona ${BINPAL_STRONY})
+    get_filename_component(dir ${strona} DIRECTORY)
+    get_filename_component(dir ${dir} DIRECTORY)
+    get_filename_component(jezyk ${dir} NAME)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/binpal.${jezyk}.html
+      COMMAND ${MANDOC} -Thtml ${strona}
+              > ${PROJECT_BINARY_DIR}/binpal.${jezyk}.html
+      DEPENDS ${strona}
+      VERBATIM)
+    list(APPEND strony_html ${PROJECT_BINARY_DIR}/binpal.${jezyk}.html)
+  endforeach()
+  add_custom_target(manual_html ALL DEPENDS ${strony_html})
+  install(FILES ${strony_html} DESTINATION .)
 else()
   message(STATUS "mandoc not found: the zip has no manual page")
 endif()

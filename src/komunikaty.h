@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <system_error>
 
@@ -27,3 +28,7 @@ std::string powodSystemu(unsigned long kod);
 // Writes `linia`, which ends in a line feed, to standard error in one piece:
 // to a Windows console as wide text, elsewhere as UTF-8 bytes.
 void wypisz(const std::string& linia);
+
+// The directory that holds the running program, or an empty path where the
+// system does not say.
+std::filesystem::path katalogProgramu();

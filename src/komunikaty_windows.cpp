@@ -70,3 +70,14 @@ void wypisz(const std::string& linia) {
     // A file or pipe gets UTF-8, its line end made CR LF by text mode.
     std::cerr << linia;
 }
+
+std::filesystem::path katalogProgramu() {
+    // Long enough for any path that Windows' long-path setting allows.
+    std::wstring nazwa(32768, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, nazwa.data(), static_cast<DWORD>(nazwa.size()));
+    if (n == 0 || n >= nazwa.size()) {
+        return {};
+    }
+    nazwa.resize(n);
+    return std::filesystem::path(nazwa).parent_path();
+}

@@ -1,9 +1,11 @@
 // binpal: counts the numbers of the data file whose binary digit string is an
 // almost-palindrome, and writes that count to the result file.
 
+#include "jezyk.h"
 #include "komunikaty.h"
 #include "sciezki.h"
 #include "statusy.h"
+#include "tlumaczenie.h"
 #include "zapis.h"
 #include "zlicz.h"
 #ifdef _WIN32
@@ -25,7 +27,7 @@ namespace {
 // Out of memory is reported like any other failure, rather than as an
 // exception that nothing here would catch.
 [[noreturn]] void brakPamieci() {
-    (void)std::fputs("binpal: out of memory\n", stderr);
+    (void)std::fprintf(stderr, "binpal: %s\n", tlumacz("out of memory"));
     std::_Exit(EX_OSERR);
 }
 
@@ -63,17 +65,21 @@ int zapisz(int suma) {
     case BladZapisu::brak:
         return 0;
     case BladZapisu::utworzenie:
-        return zglos(sciezkaWyniku, "cannot create: " + powod, EX_CANTCREAT);
+        return zglos(sciezkaWyniku, sformatuj(tlumacz("cannot create: %s"), powod.c_str()),
+                     EX_CANTCREAT);
     case BladZapisu::uprawnienia:
-        return zglos(sciezkaWyniku, "cannot set permissions: " + powod, EX_CANTCREAT);
+        return zglos(sciezkaWyniku, sformatuj(tlumacz("cannot set permissions: %s"), powod.c_str()),
+                     EX_CANTCREAT);
     case BladZapisu::zapis:
-        return zglos(sciezkaWyniku, "write error: " + powod, EX_IOERR);
+        return zglos(sciezkaWyniku, sformatuj(tlumacz("write error: %s"), powod.c_str()), EX_IOERR);
     case BladZapisu::zastapienie:
-        return zglos(sciezkaWyniku, "cannot replace: " + powod, EX_CANTCREAT);
+        return zglos(sciezkaWyniku, sformatuj(tlumacz("cannot replace: %s"), powod.c_str()),
+                     EX_CANTCREAT);
     case BladZapisu::utrwalenie:
         return zglos(sciezkaWyniku,
-                     "write error: " + powod +
-                         " (the result is replaced, but may not survive a power cut)",
+                     sformatuj(tlumacz("write error: %s (the result is replaced, but may not "
+                                       "survive a power cut)"),
+                               powod.c_str()),
                      EX_IOERR);
     }
     return EX_SOFTWARE;
@@ -82,6 +88,7 @@ int zapisz(int suma) {
 } // namespace
 
 int main() {
+    ustawJezyk();
 #ifdef _WIN32
     // Ctrl-C and its kin end the run with their own status, never as success.
     przejmijPrzerwania();
@@ -104,11 +111,14 @@ int main() {
     // it is named for what it is.
     std::error_code ec;
     if (fs::is_directory(sciezkaDanych, ec)) {
-        return zglos(sciezkaDanych, "cannot open: " + powodBledu(EISDIR), EX_NOINPUT);
+        return zglos(sciezkaDanych,
+                     sformatuj(tlumacz("cannot open: %s"), powodBledu(EISDIR).c_str()), EX_NOINPUT);
     }
     if (!dane.is_open()) {
-        return zglos(sciezkaDanych, "cannot open: " + powodOtwarcia(sciezkaDanych, kod),
-                     EX_NOINPUT);
+        return zglos(
+            sciezkaDanych,
+            sformatuj(tlumacz("cannot open: %s"), powodOtwarcia(sciezkaDanych, kod).c_str()),
+            EX_NOINPUT);
     }
 
     int suma = 0;

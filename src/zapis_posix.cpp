@@ -3,6 +3,7 @@
 // returns, rename over the result, fsync of the directory.
 
 #include "komunikaty.h"
+#include "tlumaczenie.h"
 #include "zapis.h"
 
 #include <cerrno>
@@ -127,7 +128,8 @@ BladZapisu zastap(const std::string& plik, const std::string& katalog, std::stri
     if (w != BladZapisu::brak) {
         // Gone already is as good as removed; anything else is said.
         if (unlink(nowy.c_str()) != 0 && errno != ENOENT) {
-            powod += ", and could not remove " + nowy + ": " + powodBledu(errno);
+            powod = sformatuj(tlumacz("%s, and could not remove %s: %s"), powod.c_str(),
+                              nowy.c_str(), powodBledu(errno).c_str());
         }
     } else if (kat >= 0 && utrwal(kat) != 0 && errno != EINVAL) {
         // EINVAL: a file system that cannot flush a directory at all.

@@ -3,6 +3,7 @@
 #include "komunikaty.h"
 #include "osiem.h"
 #include "palindrom.h"
+#include "tlumaczenie.h"
 
 #include <algorithm>
 #include <array>
@@ -124,7 +125,8 @@ Porazka poczatek(Czytnik& cz, std::string& blad) {
     const std::string_view pierwsze(b, n);
     for (const auto& [znacznik, nazwa] : inne) {
         if (pierwsze.starts_with(znacznik)) {
-            blad = "the data is "s + nazwa + " text; save it as plain text (ANSI or UTF-8)";
+            blad = sformatuj(tlumacz("the data is %s text; save it as plain text (ANSI or UTF-8)"),
+                             nazwa);
             return Porazka::zleDane;
         }
     }
@@ -216,7 +218,7 @@ bool wBloku(Czytnik& cz, int& liczba) {
 }
 
 std::string bladOdczytu(int kod) {
-    return "read error: " + powodBledu(kod);
+    return sformatuj(tlumacz("read error: %s"), powodBledu(kod).c_str());
 }
 
 // Keeps what this block held of a token in its head and takes the next
@@ -293,10 +295,11 @@ bool nastepnyBlok(Czytnik& cz, Glowa& glowa, const char*& od) {
     }
     glowa.dodaj(od, cz.p);
     const bool liczbowy = cyfry && !obce;
-    blad =
-        "number " + std::to_string(nr) + " (line " + std::to_string(linia) +
-        "): " + (liczbowy ? "out of range: " : "not an integer: ") +
+    const auto pokaz =
         cytat(std::string_view(glowa.b.data(), std::min(glowa.dl, dlPokazu)), glowa.dl > dlPokazu);
+    blad = sformatuj(liczbowy ? tlumacz("number %d (line %lld): out of range: %s")
+                              : tlumacz("number %d (line %lld): not an integer: %s"),
+                     nr, linia, pokaz.c_str());
     return Porazka::zleDane;
 }
 
@@ -308,7 +311,10 @@ Porazka czytajLiczbe(Czytnik& cz, int nr, int ile, int& liczba, std::string& bla
             blad = bladOdczytu(cz.bladWe);
             return Porazka::bladOdczytu;
         }
-        blad = "too few numbers: " + std::to_string(nr - 1) + " of " + std::to_string(ile);
+        const int jest = nr - 1;
+        blad = sformatuj(tlumaczN("too few numbers: %d of %d", "too few numbers: %d of %d",
+                                  static_cast<unsigned long>(jest)),
+                         jest, ile);
         return Porazka::zleDane;
     }
     return wBloku(cz, liczba) ? Porazka::brak : czytajToken(cz, nr, liczba, blad);

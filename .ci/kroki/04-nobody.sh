@@ -15,7 +15,7 @@ have runuser && id nobody >/dev/null 2>&1 ||
     fail "no user 'nobody' or no runuser here, so these tests cannot run unprivileged"
 unpriv=$(brudnopis nobody)
 chmod 755 "$unpriv"
-cp build/dev/binpal "$unpriv/"
+cp build/dev/bin/binpal "$unpriv/"
 mkdir "$unpriv/tmp"
 chown nobody "$unpriv/tmp"
 for t in dane wynik; do

@@ -11,8 +11,8 @@ cmake --build --preset libcxx
 # numbers (the manual's CAVEATS).
 poza=E2e.StopsReadingOnceTheLastNumberIsIn:E2e.AnswersAtOnceFromAPipeHeldOpen:E2eStrace.NamesAFailedReadOfTheData
 wyjscie=$(brudnopis libcxx)
-for t in dane wynik sygnaly; do
-    BINPAL_EXE=$PWD/build/libcxx/binpal "build/dev/tests/${t}_test" --gtest_brief=1 \
+for t in dane wynik sygnaly jezyk; do
+    BINPAL_EXE=$PWD/build/libcxx/bin/binpal "build/dev/tests/${t}_test" --gtest_brief=1 \
         --gtest_filter="E2e.*:E2eStrace.*:E2eBezRoota.*:-$poza" \
         --gtest_output="xml:$wyjscie/$t.xml" || true
     wyniki "$wyjscie/$t.xml" --ran '*'

@@ -1,10 +1,25 @@
 #!/usr/bin/env bash
-# cmake --install into a scratch prefix: binpal and its manual page
+# cmake --install into a scratch prefix: binpal, its catalog and manual pages; the installed binpal speaks Polish
 # needs: dev=build/dev
 . "$(dirname "$0")/../wspolne.sh"
 
 prefix=$(brudnopis prefix)
 cmake --install build/dev --prefix "$prefix" >/dev/null
-test -x "$prefix/bin/binpal" || fail "no bin/binpal in the install"
-test -f "$prefix/share/man/man1/binpal.1" || fail "no share/man/man1/binpal.1 in the install"
 (cd "$prefix" && find . -type f | sort)
+for f in bin/binpal share/man/man1/binpal.1 share/locale/pl/LC_MESSAGES/binpal.mo \
+    share/man/pl/man1/binpal.1; do
+    test -f "$prefix/$f" || fail "no $f in the install"
+done
+# Under a prefix other than the configured one, binpal finds its catalog
+# beside itself; under LANG=C nothing changed.
+tree=$(brudnopis tree)
+mkdir -p "$tree/a/b"
+for lang in pl_PL.UTF-8 C; do
+    out=$(cd "$tree/a/b" && env -u LC_ALL -u LANGUAGE LANG=$lang "$prefix/bin/binpal" 2>&1) && fail "binpal found data where there is none"
+    echo "LANG=$lang: $out"
+    case $lang in
+    C) want="cannot open: No such file or directory" ;;
+    *) want="nie można otworzyć: " ;;
+    esac
+    grep -qF -- "$want" <<<"$out" || fail "the installed binpal under LANG=$lang did not say '$want'"
+done

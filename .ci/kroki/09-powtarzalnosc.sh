@@ -22,7 +22,7 @@ for tree in "$repro/one/binpal" "$repro/another-path"; do
         cpack --preset windows >/dev/null
     )
 done
-for f in build/release/binpal build/rwdi/binpal "build/deb/binpal_${version}_$arch.deb" \
+for f in build/release/bin/binpal build/rwdi/bin/binpal "build/deb/binpal_${version}_$arch.deb" \
     build/windows/binpal.exe "build/windows/binpal-$version-win64.zip"; do
     cmp "$repro/one/binpal/$f" "$repro/another-path/$f"
     echo "identical: $f"

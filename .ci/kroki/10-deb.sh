@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # the Debian package: cmake --workflow --preset deb, lintian, and as root install, run, purge
-# needs: release=build/release/binpal
+# needs: release=build/release/bin/binpal
 . "$(dirname "$0")/../wspolne.sh"
 
 cmake --workflow --preset deb
@@ -19,7 +19,7 @@ pkgrun=$(brudnopis package)
 mkdir -p "$pkgrun/rqo2021/Dane_PR2s/PR2s" "$pkgrun/a/b"
 cp sample/rqo2021/Dane_PR2s/PR2s/dane.txt "$pkgrun/rqo2021/Dane_PR2s/PR2s/"
 # The release build's count on the same data is what the package must give.
-release=$PWD/build/release/binpal
+release=$PWD/build/release/bin/binpal
 (cd "$pkgrun/a/b" && "$release")
 want=$(cat "$pkgrun/a/b/wyniki4_2.txt")
 rm "$pkgrun/a/b/wyniki4_2.txt"
@@ -28,6 +28,16 @@ rm "$pkgrun/a/b/wyniki4_2.txt"
     fail "the installed binpal did not count $want, as the release build does"
 echo "installed binpal counted $want"
 man -w binpal
+# The Polish page, as man-db finds and shows it for a Polish user.
+[ "$(man -w -L pl binpal)" = /usr/share/man/pl/man1/binpal.1.gz ] ||
+    fail "man -L pl finds $(man -w -L pl binpal), not the Polish page"
+MANPAGER=cat MANWIDTH=80 man -L pl binpal 2>/dev/null | grep -q DIAGNOSTYKA ||
+    fail "man -L pl binpal does not show the Polish page"
+echo "man -L pl binpal: the Polish page"
+(cd "$pkgrun/a/b" && rm -f ../../rqo2021/Dane_PR2s/PR2s/dane.txt &&
+    ! env -u LC_ALL -u LANGUAGE LANG=pl_PL.UTF-8 /usr/bin/binpal 2>"$pkgrun/err")
+grep -qF "nie można otworzyć" "$pkgrun/err" || fail "the installed binpal does not speak Polish: $(cat "$pkgrun/err")"
+echo "LANG=pl_PL.UTF-8: $(cat "$pkgrun/err")"
 dpkg --purge binpal
 for f in $files; do
     [ ! -e "$f" ] || fail "$f is left after the purge"

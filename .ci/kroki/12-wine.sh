@@ -7,7 +7,7 @@ export WINEPREFIX=$PWD/build/windows/wine WINEDEBUG=-all
 sprzataj "/usr/lib/wine/wineserver -k 2>/dev/null"
 /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
 wyjscie=$(brudnopis wine)
-for t in dane wynik sygnaly; do
+for t in dane wynik sygnaly jezyk; do
     BINPAL_EXE=$PWD/build/windows/binpal.exe BINPAL_WRAPPER=/usr/lib/wine/wine64 \
         "build/dev/tests/${t}_test" --gtest_brief=1 --gtest_output="xml:$wyjscie/$t.xml" || true
 done
@@ -15,3 +15,4 @@ done
 wyniki "$wyjscie/wynik.xml" --ran 'E2e.*' --none-skipped E2e.WindowsReasonsReadInTheUsersLanguage
 wyniki "$wyjscie/dane.xml" --ran 'E2e.*'
 wyniki "$wyjscie/sygnaly.xml" --ran E2e.CtrlCAtTheTerminalEndsTheRun
+wyniki "$wyjscie/jezyk.xml"

@@ -1,0 +1,93 @@
+# binpal in its users' languages: the messages through gettext, with a
+# catalog for each language in po/LINGUAS, and the manual page translated with
+# po4a. The build tree lays them out as an install does, beside bin/binpal:
+#   share/locale/LANG/LC_MESSAGES/binpal.mo, share/man/LANG/man1/binpal.1
+# so that the tests run the built binpal in each language. Where gettext or
+# po4a is missing, binpal builds in English, and this says so.
+#
+# Targets: `pot` writes po/binpal.pot from the sources; `po-update` brings
+# po/*.po and po/man/* up to date with the sources and the English page.
+
+file(STRINGS ${PROJECT_SOURCE_DIR}/po/LINGUAS jezyki REGEX "^[a-zA-Z_@]+$")
+find_package(Intl)
+find_package(Gettext)
+find_program(BINPAL_XGETTEXT xgettext)
+find_program(BINPAL_PO4A po4a)
+
+set(BINPAL_NLS OFF)
+if(Intl_FOUND AND GETTEXT_MSGFMT_EXECUTABLE)
+  set(BINPAL_NLS ON)
+  target_compile_definitions(binpal_core PUBLIC BINPAL_NLS=1
+                             BINPAL_LOCALEDIR="${CMAKE_INSTALL_FULL_LOCALEDIR}")
+  target_link_libraries(binpal_core PUBLIC Intl::Intl)
+  set(katalogi)
+  foreach(jezyk ${jezyki})
+    set(mo ${PROJECT_BINARY_DIR}/share/locale/${jezyk}/LC_MESSAGES/binpal.mo)
+    add_custom_command(OUTPUT ${mo}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/share/locale/${jezyk}/LC_MESSAGES
+      COMMAND ${GETTEXT_MSGFMT_EXECUTABLE} --check -o ${mo} ${PROJECT_SOURCE_DIR}/po/${jezyk}.po
+      DEPENDS ${PROJECT_SOURCE_DIR}/po/${jezyk}.po
+      COMMENT "Compiling the ${jezyk} message catalog"
+      VERBATIM)
+    list(APPEND katalogi ${mo})
+    install(FILES ${mo} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${jezyk}/LC_MESSAGES)
+  endforeach()
+  add_custom_target(katalogi ALL DEPENDS ${katalogi})
+  add_dependencies(binpal katalogi)
+else()
+  message(STATUS "gettext not found (libintl or msgfmt): binpal speaks English only")
+endif()
+
+# The translated pages, where po4a is found. Any system gets them, since a
+# Windows zip carries them rendered.
+set(BINPAL_STRONY)
+find_program(BINPAL_AWK NAMES awk mawk gawk)
+if(BINPAL_PO4A AND BINPAL_AWK)
+  set(wejscia ${PROJECT_SOURCE_DIR}/src/binpal.1 ${PROJECT_SOURCE_DIR}/po/po4a.cfg
+              ${PROJECT_SOURCE_DIR}/po/przelam.awk)
+  set(kroki)
+  foreach(jezyk ${jezyki})
+    set(strona ${PROJECT_BINARY_DIR}/share/man/${jezyk}/man1/binpal.1)
+    list(APPEND BINPAL_STRONY ${strona})
+    list(APPEND wejscia ${PROJECT_SOURCE_DIR}/po/man/${jezyk}.po)
+    # po4a's lines laid out anew: a sentence a line, none too long for lint.
+    list(APPEND kroki
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/share/man/${jezyk}/man1
+      COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${BINPAL_AWK} -f ${PROJECT_SOURCE_DIR}/po/przelam.awk
+              ${PROJECT_BINARY_DIR}/po4a/share/man/${jezyk}/man1/binpal.1 > ${strona})
+  endforeach()
+  # --no-update: the build writes the pages alone, never po/man/ in the tree.
+  add_custom_command(OUTPUT ${BINPAL_STRONY}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/po4a
+    COMMAND ${BINPAL_PO4A} --no-update --srcdir ${PROJECT_SOURCE_DIR}
+            --destdir ${PROJECT_BINARY_DIR}/po4a ${PROJECT_SOURCE_DIR}/po/po4a.cfg
+    ${kroki}
+    DEPENDS ${wejscia}
+    COMMENT "Translating the manual page"
+    VERBATIM)
+  add_custom_target(strony ALL DEPENDS ${BINPAL_STRONY})
+else()
+  message(STATUS "po4a not found: the manual page is in English only")
+endif()
+
+if(BINPAL_XGETTEXT)
+  add_custom_target(pot
+    COMMAND sh ${PROJECT_SOURCE_DIR}/po/xgettext.sh ${PROJECT_SOURCE_DIR}
+            ${PROJECT_SOURCE_DIR}/po/binpal.pot ${PROJECT_VERSION}
+    COMMENT "Writing po/binpal.pot"
+    VERBATIM)
+endif()
+if(BINPAL_XGETTEXT AND GETTEXT_MSGMERGE_EXECUTABLE AND BINPAL_PO4A)
+  set(odswiez)
+  foreach(jezyk ${jezyki})
+    list(APPEND odswiez COMMAND ${GETTEXT_MSGMERGE_EXECUTABLE} --quiet --update --backup=none
+                        --no-wrap ${PROJECT_SOURCE_DIR}/po/${jezyk}.po ${PROJECT_SOURCE_DIR}/po/binpal.pot)
+  endforeach()
+  add_custom_target(po-update
+    ${odswiez}
+    COMMAND ${BINPAL_PO4A} --no-translations po/po4a.cfg
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    DEPENDS pot
+    COMMENT "Bringing po/ up to date with the sources and the English page"
+    VERBATIM)
+endif()

@@ -1,0 +1,108 @@
+// End-to-end: the language of the messages. English under the C locale,
+// exactly as ever; the user's language under theirs (Polish here, from
+// po/pl.po), with the same statuses and the same numbers in the message.
+
+#include "przebieg.h"
+
+#include <clocale>
+#include <cstring>
+#include <locale.h>
+
+using namespace std::string_literals;
+
+namespace {
+
+const char* const polski = "pl_PL.UTF-8";
+
+// The C library's own text for `kod` under `jezyk`: glibc's Polish texts come
+// with its translations (Debian: libc-l10n), which a machine may lack.
+std::string powodPo(const char* jezyk, int kod) {
+    const locale_t l = newlocale(LC_ALL_MASK, jezyk, nullptr);
+    std::string pom = strerror_l(kod, l);
+    freelocale(l);
+    return pom;
+}
+
+struct Przypadek {
+    const char* co;
+    std::string dane; // the data file's text; none at all if empty
+    bool wynikKatalogiem;
+    int kod;
+    std::string plik;
+    std::string poAngielsku;
+    std::string poPolsku;
+};
+
+TEST_F(E2e, SpeaksTheUsersLanguage) {
+    TYLKO_POSIX("gettext in its toolchain: binpal.exe speaks English");
+    const locale_t l = newlocale(LC_ALL_MASK, polski, nullptr);
+    if (l == nullptr) {
+        GTEST_SKIP() << "no " << polski << " locale here (localedef -i pl_PL -f UTF-8 " << polski
+                     << ")";
+    }
+    freelocale(l);
+    const std::string dane = sciezkaDanych;
+    const Przypadek przypadki[] = {
+        {"a missing data file", "", false, 66, dane, "cannot open: " + powodPo("C", ENOENT),
+         "nie można otworzyć: " + powodPo(polski, ENOENT)},
+        {"a bad token", "1 2 x3\n", false, 65, dane, "number 3 (line 1): not an integer: \"x3\"",
+         "liczba nr 3 (wiersz 1): to nie jest liczba całkowita: \"x3\""},
+        {"a number out of range", "1\n\n99999999999 4", false, 65, dane,
+         "number 2 (line 3): out of range: \"99999999999\"",
+         "liczba nr 2 (wiersz 3): poza zakresem: \"99999999999\""},
+        // Polish has three forms for a count of things: one, a few, many.
+        {"one number", "7\n", false, 65, dane, "too few numbers: 1 of 5000",
+         "za mało liczb: wczytano 1 liczbę z 5000"},
+        {"three numbers", "1 2 3\n", false, 65, dane, "too few numbers: 3 of 5000",
+         "za mało liczb: wczytano 3 liczby z 5000"},
+        {"twelve numbers", "1 2 3 4 5 6 7 8 9 10 11 12\n", false, 65, dane,
+         "too few numbers: 12 of 5000", "za mało liczb: wczytano 12 liczb z 5000"},
+        {"a result that cannot be created", zbuduj(losowe(5000, 3)).tekst, true, 73, sciezkaWyniku,
+         "cannot create: " + powodPo("C", EISDIR),
+         "nie można utworzyć: " + powodPo(polski, EISDIR)},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.co);
+        fs::remove(dane_);
+        fs::remove_all(wynik());
+        if (!p.dane.empty()) {
+            zapiszPlik(dane_, p.dane);
+        }
+        if (p.wynikKatalogiem) {
+            fs::create_directory(wynik());
+        }
+        for (const bool poPolsku : {false, true}) {
+            SCOPED_TRACE(poPolsku ? "LANG=pl_PL.UTF-8" : "LANG=C");
+            const auto r = uruchom({}, [poPolsku] {
+                unsetenv("LC_ALL");
+                setenv("LANG", poPolsku ? polski : "C", 1);
+            });
+            EXPECT_EQ(r.kod, p.kod);
+            EXPECT_EQ(r.bledy,
+                      "binpal: " + p.plik + ": " + (poPolsku ? p.poPolsku : p.poAngielsku) + "\n");
+            EXPECT_EQ(r.wyjscie, "");
+        }
+    }
+}
+
+// LANGUAGE picks the language under a locale other than C, and is ignored
+// under C, where the messages stay English.
+TEST_F(E2e, LanguageIsHonouredButNotUnderC) {
+    TYLKO_POSIX("gettext in its toolchain: binpal.exe speaks English");
+    zapiszPlik(dane_, "1 2 3\n");
+    const std::pair<const char*, std::string> jezyki[] = {
+        {"C.UTF-8", "za mało liczb: wczytano 3 liczby z 5000"},
+        {"C", "too few numbers: 3 of 5000"},
+    };
+    for (const auto& [lokal, oczekiwany] : jezyki) {
+        SCOPED_TRACE(lokal);
+        const auto r = uruchom({}, [lokal = lokal] {
+            setenv("LC_ALL", lokal, 1);
+            setenv("LANGUAGE", "pl", 1);
+        });
+        EXPECT_EQ(r.kod, 65);
+        EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": " + oczekiwany + "\n");
+    }
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+#!/bin/sh
+# The manual's translations are current: po4a, run against src/binpal.1 as
+# it is now, finds po/man/binpal.pot unchanged (its creation date aside) and
+# no message of po/man/LANG.po untranslated or fuzzy.
+#   strony.sh SOURCE_DIR
+set -eu
+cd "$1"
+for tool in po4a msgattrib; do
+    command -v $tool >/dev/null 2>&1 || { echo "skipped: no $tool here"; exit 77; }
+done
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+# po4a updates what it reads in place: a copy of it, then.
+mkdir -p "$tmp/src"
+cp -R po "$tmp/"
+cp src/binpal.1 "$tmp/src/"
+(cd "$tmp" && po4a --no-translations po/po4a.cfg >/dev/null)
+bez_daty() { grep -v '^"POT-Creation-Date: ' "$1"; }
+bez_daty po/man/binpal.pot >"$tmp/stary"
+bez_daty "$tmp/po/man/binpal.pot" >"$tmp/nowy"
+zle=0
+if ! diff -u "$tmp/stary" "$tmp/nowy"; then
+    echo "po/man/binpal.pot is stale against src/binpal.1"
+    zle=1
+fi
+for po in "$tmp"/po/man/*.po; do
+    [ -e "$po" ] || continue
+    for co in --untranslated --only-fuzzy; do
+        braki=$(msgattrib $co --no-obsolete "$po")
+        if [ -n "$braki" ]; then
+            echo "po/man/${po##*/}: messages $co against src/binpal.1:"
+            echo "$braki"
+            zle=1
+        fi
+    done
+done
+[ $zle -eq 0 ] || { echo "run cmake --build BUILD --target po-update, then translate"; exit 1; }
+echo "po/man/ is current with src/binpal.1"
