@@ -1,6 +1,7 @@
 # The Windows download: `cmake --workflow --preset windows` also makes
 # build/windows/binpal-<version>-win64.zip, holding a stripped binpal.exe at
-# its top, README.md, LICENSE and the manual page rendered as HTML. The
+# its top, README.md, LICENSE and the manual pages rendered as HTML (binpal.html,
+# and binpal.LANG.html for each translation). The
 # program carries its version information and an application manifest,
 # compiled by windres from the files configured here.
 

@@ -89,6 +89,9 @@ TEST_F(E2e, SpeaksTheUsersLanguage) {
 // under C, where the messages stay English.
 TEST_F(E2e, LanguageIsHonouredButNotUnderC) {
     TYLKO_POSIX("gettext in its toolchain: binpal.exe speaks English");
+    // qemu-user gives a cross build the host's locale files, which are in the
+    // host's byte order: setlocale fails there, and binpal stays in C.
+    SAM_BINPAL("the locales are the host's");
     zapiszPlik(dane_, "1 2 3\n");
     const std::pair<const char*, std::string> jezyki[] = {
         {"C.UTF-8", "za mało liczb: wczytano 3 liczby z 5000"},

@@ -8,7 +8,7 @@ wyniki build/windows/junit.xml --ran 'Hardening.*' --none-skipped 'Hardening.*'
 # carries its version and manifest.
 zip=build/windows/binpal-$version-win64.zip
 members=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-[ "$members" = "LICENSE README.md binpal.exe binpal.html " ] || fail "$zip holds: $members"
+[ "$members" = "LICENSE README.md binpal.exe binpal.html binpal.pl.html " ] || fail "$zip holds: $members"
 zipped=$(brudnopis zip)
 unzip -q "$zip" binpal.exe -d "$zipped"
 syms=$(x86_64-w64-mingw32-nm "$zipped/binpal.exe" 2>&1 || true)
@@ -24,4 +24,4 @@ for want in "FILEVERSION $major, $minor, $patch, 0" "\"ProductVersion\", \"$vers
     'supportedOS Id=""{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}""'; do
     grep -qF -- "$want" <<<"$rc" || fail "binpal.exe's resources lack $want"
 done
-echo "$zip: binpal.exe (stripped; version $version, manifest), README.md, LICENSE, binpal.html"
+echo "$zip: binpal.exe (stripped; version $version, manifest), README.md, LICENSE, binpal.html, binpal.pl.html"
