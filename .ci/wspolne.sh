@@ -18,14 +18,11 @@ ci_koniec() {
     [ -z "${ci_brudnopis:-}" ] || rm -rf "$ci_brudnopis"
 }
 trap ci_koniec EXIT
-ci_brudnopis=
-brudnopis() {
-    if [ -z "$ci_brudnopis" ]; then
-        ci_brudnopis=$(mktemp -d /tmp/binpal-ci.XXXXXX)
-        chmod 755 "$ci_brudnopis"
-    fi
-    mktemp -d "$ci_brudnopis/$1.XXXXXX"
-}
+# Made here, not on first use: brudnopis runs in $(...), a subshell, whose
+# variables the step never sees.
+ci_brudnopis=$(mktemp -d /tmp/binpal-ci.XXXXXX)
+chmod 755 "$ci_brudnopis"
+brudnopis() { mktemp -d "$ci_brudnopis/$1.XXXXXX"; }
 
 have() { command -v "$1" >/dev/null 2>&1; }
 jobs=$(nproc 2>/dev/null || echo 2)
