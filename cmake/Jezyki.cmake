@@ -40,7 +40,11 @@ endif()
 
 # The translated pages, where po4a is found. Any system gets them, since a
 # Windows zip carries them rendered.
+# BINPAL_STRONY: the translated pages built; BINPAL_JEZYKI_STRON, their
+# languages, in the same order (each page is
+# ${PROJECT_BINARY_DIR}/share/man/LANG/man1/binpal.1).
 set(BINPAL_STRONY)
+set(BINPAL_JEZYKI_STRON)
 find_program(BINPAL_AWK NAMES awk mawk gawk)
 if(BINPAL_PO4A AND BINPAL_AWK)
   set(wejscia ${PROJECT_SOURCE_DIR}/src/binpal.1 ${PROJECT_SOURCE_DIR}/po/po4a.cfg
@@ -49,6 +53,7 @@ if(BINPAL_PO4A AND BINPAL_AWK)
   foreach(jezyk ${jezyki})
     set(strona ${PROJECT_BINARY_DIR}/share/man/${jezyk}/man1/binpal.1)
     list(APPEND BINPAL_STRONY ${strona})
+    list(APPEND BINPAL_JEZYKI_STRON ${jezyk})
     list(APPEND wejscia ${PROJECT_SOURCE_DIR}/po/man/${jezyk}.po)
     # po4a's lines laid out anew: a sentence a line, none too long for lint.
     list(APPEND kroki

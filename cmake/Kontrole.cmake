@@ -35,10 +35,8 @@ if(BINPAL_PYTHON)
   add_test(NAME Docs.TheManualQuotesTheMessages
            COMMAND ${BINPAL_PYTHON} ${kontrole}/komunikaty.py ${PROJECT_SOURCE_DIR}/po/binpal.pot
                    ${PROJECT_SOURCE_DIR}/src/binpal.1 msgid)
-  foreach(strona ${BINPAL_STRONY})
-    get_filename_component(dir ${strona} DIRECTORY)
-    get_filename_component(dir ${dir} DIRECTORY)
-    get_filename_component(jezyk ${dir} NAME)
+  foreach(jezyk ${BINPAL_JEZYKI_STRON})
+    set(strona ${PROJECT_BINARY_DIR}/share/man/${jezyk}/man1/binpal.1)
     add_test(NAME Docs.TheManualQuotesTheMessages.${jezyk}
              COMMAND ${BINPAL_PYTHON} ${kontrole}/komunikaty.py ${PROJECT_SOURCE_DIR}/po/${jezyk}.po
                      ${strona} msgstr)

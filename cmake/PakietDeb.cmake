@@ -16,10 +16,8 @@ foreach(plik src/binpal.1 packaging/changelog)
   list(APPEND gzipped_files ${gzipped}/${nazwa}.gz)
 endforeach()
 # The translated pages (cmake/Jezyki.cmake), each as LANG/binpal.1.gz.
-foreach(strona ${BINPAL_STRONY})
-  get_filename_component(dir ${strona} DIRECTORY)
-  get_filename_component(dir ${dir} DIRECTORY)
-  get_filename_component(jezyk ${dir} NAME)
+foreach(jezyk ${BINPAL_JEZYKI_STRON})
+  set(strona ${PROJECT_BINARY_DIR}/share/man/${jezyk}/man1/binpal.1)
   add_custom_command(OUTPUT ${gzipped}/${jezyk}/binpal.1.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${gzipped}/${jezyk}
     COMMAND ${GZIP} -9 -n -c ${strona} > ${gzipped}/${jezyk}/binpal.1.gz

@@ -31,10 +31,8 @@ if(MANDOC)
     VERBATIM)
   set(strony_html ${PROJECT_BINARY_DIR}/binpal.html)
   # The translated pages too, as binpal.LANG.html (cmake/Jezyki.cmake).
-  foreach(strona ${BINPAL_STRONY})
-    get_filename_component(dir ${strona} DIRECTORY)
-    get_filename_component(dir ${dir} DIRECTORY)
-    get_filename_component(jezyk ${dir} NAME)
+  foreach(jezyk ${BINPAL_JEZYKI_STRON})
+    set(strona ${PROJECT_BINARY_DIR}/share/man/${jezyk}/man1/binpal.1)
     add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/binpal.${jezyk}.html
       COMMAND ${MANDOC} -Thtml ${strona}
               > ${PROJECT_BINARY_DIR}/binpal.${jezyk}.html

@@ -5,6 +5,7 @@
 # (msgfmt alone would pass both).
 #   katalogi.sh SOURCE_DIR VERSION
 set -eu
+kontrole=$(cd "$(dirname "$0")" && pwd)
 cd "$1"
 for tool in xgettext msgfmt msgmerge msgattrib; do
     command -v $tool >/dev/null 2>&1 || { echo "skipped: no $tool here"; exit 77; }
@@ -24,14 +25,7 @@ for jezyk in $(grep -E '^[a-zA-Z_@]+$' po/LINGUAS); do
     po=po/$jezyk.po
     msgfmt --check -o /dev/null "$po" || zle=1
     msgmerge --quiet -o "$tmp/$jezyk.po" "$po" po/binpal.pot
-    for co in --untranslated --only-fuzzy; do
-        braki=$(msgattrib $co --no-obsolete "$tmp/$jezyk.po")
-        if [ -n "$braki" ]; then
-            echo "$po: messages $co against po/binpal.pot:"
-            echo "$braki"
-            zle=1
-        fi
-    done
+    sh "$kontrole/braki.sh" "$tmp/$jezyk.po" "$po" po/binpal.pot || zle=1
 done
 [ $zle -eq 0 ] || exit 1
 echo "po/binpal.pot is current; every catalog of po/LINGUAS is complete"

@@ -4,6 +4,7 @@
 # no message of po/man/LANG.po untranslated or fuzzy.
 #   strony.sh SOURCE_DIR
 set -eu
+kontrole=$(cd "$(dirname "$0")" && pwd)
 cd "$1"
 for tool in po4a msgattrib; do
     command -v $tool >/dev/null 2>&1 || { echo "skipped: no $tool here"; exit 77; }
@@ -25,14 +26,7 @@ if ! diff -u "$tmp/stary" "$tmp/nowy"; then
 fi
 for po in "$tmp"/po/man/*.po; do
     [ -e "$po" ] || continue
-    for co in --untranslated --only-fuzzy; do
-        braki=$(msgattrib $co --no-obsolete "$po")
-        if [ -n "$braki" ]; then
-            echo "po/man/${po##*/}: messages $co against src/binpal.1:"
-            echo "$braki"
-            zle=1
-        fi
-    done
+    sh "$kontrole/braki.sh" "$po" "po/man/${po##*/}" src/binpal.1 || zle=1
 done
 [ $zle -eq 0 ] || { echo "run cmake --build BUILD --target po-update, then translate"; exit 1; }
 echo "po/man/ is current with src/binpal.1"

@@ -1,0 +1,16 @@
+#!/bin/sh
+# What a merged catalog lacks: prints its untranslated and its fuzzy
+# messages, which msgfmt alone would let through, and exits 1 if there are
+# any. The two catalog checks (katalogi.sh, strony.sh) share it.
+#   braki.sh MERGED.po NAME AGAINST
+set -eu
+zle=0
+for co in --untranslated --only-fuzzy; do
+    braki=$(msgattrib $co --no-obsolete "$1")
+    if [ -n "$braki" ]; then
+        echo "$2: messages $co against $3:"
+        echo "$braki"
+        zle=1
+    fi
+done
+exit $zle
