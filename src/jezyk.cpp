@@ -4,10 +4,10 @@
 
 #if BINPAL_NLS
 #include "komunikaty.h"
-#include "tlumaczenie.h"
 
 #include <clocale>
 #include <filesystem>
+#include <libintl.h>
 #include <string>
 
 void ustawJezyk() {

@@ -57,6 +57,11 @@ int zglos(const char* plik, const std::string& co, int kod) {
     return kod;
 }
 
+// The message `wzor`, whose one placeholder is the system's reason `powod`.
+int zglos(const char* plik, const char* wzor, const std::string& powod, int kod) {
+    return zglos(plik, sformatuj(wzor, powod.c_str()), kod);
+}
+
 // Replaces the result with a file holding `suma`; see zapis.h for what a
 // reader and a failed or interrupted run can count on.
 int zapisz(int suma) {
@@ -65,22 +70,18 @@ int zapisz(int suma) {
     case BladZapisu::brak:
         return 0;
     case BladZapisu::utworzenie:
-        return zglos(sciezkaWyniku, sformatuj(tlumacz("cannot create: %s"), powod.c_str()),
-                     EX_CANTCREAT);
+        return zglos(sciezkaWyniku, tlumacz("cannot create: %s"), powod, EX_CANTCREAT);
     case BladZapisu::uprawnienia:
-        return zglos(sciezkaWyniku, sformatuj(tlumacz("cannot set permissions: %s"), powod.c_str()),
-                     EX_CANTCREAT);
+        return zglos(sciezkaWyniku, tlumacz("cannot set permissions: %s"), powod, EX_CANTCREAT);
     case BladZapisu::zapis:
-        return zglos(sciezkaWyniku, sformatuj(tlumacz("write error: %s"), powod.c_str()), EX_IOERR);
+        return zglos(sciezkaWyniku, tlumacz("write error: %s"), powod, EX_IOERR);
     case BladZapisu::zastapienie:
-        return zglos(sciezkaWyniku, sformatuj(tlumacz("cannot replace: %s"), powod.c_str()),
-                     EX_CANTCREAT);
+        return zglos(sciezkaWyniku, tlumacz("cannot replace: %s"), powod, EX_CANTCREAT);
     case BladZapisu::utrwalenie:
         return zglos(sciezkaWyniku,
-                     sformatuj(tlumacz("write error: %s (the result is replaced, but may not "
-                                       "survive a power cut)"),
-                               powod.c_str()),
-                     EX_IOERR);
+                     tlumacz("write error: %s (the result is replaced, but may not survive a "
+                             "power cut)"),
+                     powod, EX_IOERR);
     }
     return EX_SOFTWARE;
 }
@@ -111,14 +112,11 @@ int main() {
     // it is named for what it is.
     std::error_code ec;
     if (fs::is_directory(sciezkaDanych, ec)) {
-        return zglos(sciezkaDanych,
-                     sformatuj(tlumacz("cannot open: %s"), powodBledu(EISDIR).c_str()), EX_NOINPUT);
+        return zglos(sciezkaDanych, tlumacz("cannot open: %s"), powodBledu(EISDIR), EX_NOINPUT);
     }
     if (!dane.is_open()) {
-        return zglos(
-            sciezkaDanych,
-            sformatuj(tlumacz("cannot open: %s"), powodOtwarcia(sciezkaDanych, kod).c_str()),
-            EX_NOINPUT);
+        return zglos(sciezkaDanych, tlumacz("cannot open: %s"), powodOtwarcia(sciezkaDanych, kod),
+                     EX_NOINPUT);
     }
 
     int suma = 0;

@@ -1,7 +1,7 @@
 // binpal's messages in the user's language: through gettext where the build
 // has it (BINPAL_NLS, see jezyk.cpp), as the English text itself elsewhere.
-// Every message is a whole phrase whose placeholders, %s and %d in order,
-// sformatuj fills in; a catalog may reorder them (%2$s). The "binpal: FILE: "
+// Every message is a whole phrase whose placeholders, %s, %d and %lld in
+// order, sformatuj fills in; a catalog may reorder them (%2$s). The "binpal: FILE: "
 // frame and a quoted token are never translated.
 #pragma once
 

@@ -14,8 +14,6 @@
 #include <string_view>
 #include <utility>
 
-using namespace std::string_literals;
-
 namespace {
 
 // How much of a bad token a message shows.
