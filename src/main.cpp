@@ -62,6 +62,35 @@ int zglos(const char* plik, const char* wzor, const std::string& powod, int kod)
     return zglos(plik, sformatuj(wzor, powod.c_str()), kod);
 }
 
+// `p` as UTF-8, for a message.
+std::string naTekst(const fs::path& p) {
+    const auto u = p.u8string();
+    return {u.begin(), u.end()};
+}
+
+// The folder that holds the result, as an absolute path that the user can
+// act on; empty where the working directory cannot be had.
+std::string katalogWyniku() {
+    std::error_code ec;
+    const auto p = fs::absolute(sciezkaWyniku, ec).parent_path();
+    return ec ? std::string() : naTekst(p);
+}
+
+// The data file that could not be opened, reported with the place that
+// binpal looked in: the fixed path is relative to a working directory that
+// the user may not have meant. The part of it that exists is resolved.
+int nieOtwarto(const std::string& powod) {
+    std::error_code ec;
+    const auto p = fs::weakly_canonical(fs::absolute(sciezkaDanych, ec), ec);
+    if (ec) {
+        return zglos(sciezkaDanych, tlumacz("cannot open: %s"), powod, EX_NOINPUT);
+    }
+    return zglos(
+        sciezkaDanych,
+        sformatuj(tlumacz("cannot open: %s (looked for %s)"), powod.c_str(), naTekst(p).c_str()),
+        EX_NOINPUT);
+}
+
 // Replaces the result with a file holding `suma`; see zapis.h for what a
 // reader and a failed or interrupted run can count on.
 int zapisz(int suma) {
@@ -70,6 +99,14 @@ int zapisz(int suma) {
     case BladZapisu::brak:
         return 0;
     case BladZapisu::utworzenie:
+        return zglos(sciezkaWyniku, tlumacz("cannot create: %s"), powod, EX_CANTCREAT);
+    case BladZapisu::katalog:
+        if (const auto k = katalogWyniku(); !k.empty()) {
+            return zglos(
+                sciezkaWyniku,
+                sformatuj(tlumacz("cannot create a file in %s: %s"), k.c_str(), powod.c_str()),
+                EX_CANTCREAT);
+        }
         return zglos(sciezkaWyniku, tlumacz("cannot create: %s"), powod, EX_CANTCREAT);
     case BladZapisu::uprawnienia:
         return zglos(sciezkaWyniku, tlumacz("cannot set permissions: %s"), powod, EX_CANTCREAT);
@@ -112,11 +149,10 @@ int main() {
     // it is named for what it is.
     std::error_code ec;
     if (fs::is_directory(sciezkaDanych, ec)) {
-        return zglos(sciezkaDanych, tlumacz("cannot open: %s"), powodBledu(EISDIR), EX_NOINPUT);
+        return nieOtwarto(powodBledu(EISDIR));
     }
     if (!dane.is_open()) {
-        return zglos(sciezkaDanych, tlumacz("cannot open: %s"), powodOtwarcia(sciezkaDanych, kod),
-                     EX_NOINPUT);
+        return nieOtwarto(powodOtwarcia(sciezkaDanych, kod));
     }
 
     int suma = 0;

@@ -38,6 +38,8 @@
 enum class BladZapisu {
     brak,        // the result holds the text
     utworzenie,  // no new file could be made beside the result
+    katalog,     // the result's directory refuses a new file (its permissions,
+                 // or a read-only file system)
     uprawnienia, // the new file's permission bits could not be set
     zapis,       // writing, flushing or closing the new file failed
     zastapienie, // the new file could not replace the result
@@ -61,8 +63,10 @@ using Wtracenie = void (*)(const std::filesystem::path& tymczasowy);
 // Windows: the new file keeps the old one's hidden, system and
 // not-content-indexed attributes; its owner and ACL are what the directory
 // gives any new file. A link to a file, or a dangling one, is replaced and
-// its target left alone; a directory, a link to one, a device, a read-only
-// result and one that another program holds open are refused, and the
-// earlier result stays.
+// its target left alone; a directory, a link to one, a device and a result
+// that another program holds open are refused, and the earlier result stays.
+//
+// Everywhere: a read-only result (one that the process may not write) is
+// refused before anything is created, and stays as it was.
 BladZapisu zapiszWynik(const std::string& plik, std::string_view tresc, std::string& powod,
                        Wtracenie wtracenie = nullptr);

@@ -76,6 +76,16 @@ BladZapisu zastap(const std::string& plik, const std::string& katalog, std::stri
         powod = powodBledu(EISDIR);
         return BladZapisu::utworzenie;
     }
+    // A result its owner has write-protected is kept, as a stream opened on
+    // it for writing would fail. Only a plain refusal decides: a read-only
+    // file system or a sandbox that will not answer leaves the run as it
+    // was. This only looks; what replaces the result is the file made below.
+    if (jest && S_ISREG(stary.st_mode) &&
+        faccessat(AT_FDCWD, plik.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
+        errno == EACCES) {
+        powod = powodBledu(EACCES);
+        return BladZapisu::zastapienie;
+    }
     // Opened before the new file exists, so that nothing is left to fail
     // between the rename and its flush but the flush itself. A directory
     // that may be written but not read cannot be opened: there the result
@@ -91,11 +101,14 @@ BladZapisu zastap(const std::string& plik, const std::string& katalog, std::stri
     // written through this descriptor, which needs no permission bits.
     const int fd = mkstemp(nowy.data());
     if (fd < 0) {
-        powod = powodBledu(errno);
+        const int kod = errno;
+        powod = powodBledu(kod);
         if (kat >= 0) {
             (void)close(kat);
         }
-        return BladZapisu::utworzenie;
+        // The directory is what refused, not the result: say so.
+        return kod == EACCES || kod == EPERM || kod == EROFS ? BladZapisu::katalog
+                                                             : BladZapisu::utworzenie;
     }
     if (wtracenie != nullptr) {
         wtracenie(nowy);

@@ -92,6 +92,43 @@ bool urzadzenie(const std::wstring& cel) {
     return tak;
 }
 
+// Moves the new file over the result. Another program that has the result
+// open for a moment (a virus scanner, the search indexer, another run's look
+// at it) makes the move fail as access denied or a sharing violation: it is
+// tried again, each wait twice the last, about a second in all.
+bool przenies(const std::wstring& nowy, const std::wstring& cel) {
+    for (DWORD czekaj = 1;; czekaj *= 2) {
+        if (MoveFileExW(nowy.c_str(), cel.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+            return true;
+        }
+        const DWORD kod = GetLastError();
+        if ((kod != ERROR_ACCESS_DENIED && kod != ERROR_SHARING_VIOLATION) || czekaj > 512) {
+            SetLastError(kod);
+            return false;
+        }
+        Sleep(czekaj);
+    }
+}
+
+// Why the result could not be replaced, `kod` being the move's reason. Wine
+// says access denied for a result that another program holds open; opening
+// it for deletion, sharing everything, tells a holder that shares no
+// deletion apart. One that shares it cannot be told from a refusal.
+std::string powodZastapienia(const std::wstring& cel, DWORD kod) {
+    const HANDLE h =
+        CreateFileW(cel.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_SHARING_VIOLATION) {
+            kod = ERROR_SHARING_VIOLATION;
+        }
+    } else {
+        (void)CloseHandle(h);
+    }
+    return powodSystemu(kod);
+}
+
 // The attributes that the new result keeps of the old one.
 constexpr DWORD zachowane =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -126,11 +163,14 @@ BladZapisu zastap(const std::string& plik, std::string_view tresc, std::string& 
     std::wstring nowy;
     const HANDLE h = utworz(sciezka, nowe, nowy);
     if (h == INVALID_HANDLE_VALUE) {
-        powod = powodSystemu(GetLastError());
+        const DWORD kod = GetLastError();
+        powod = powodSystemu(kod);
         if (kat != INVALID_HANDLE_VALUE) {
             (void)CloseHandle(kat);
         }
-        return BladZapisu::utworzenie;
+        // The directory is what refused, not the result: say so.
+        return kod == ERROR_ACCESS_DENIED || kod == ERROR_WRITE_PROTECT ? BladZapisu::katalog
+                                                                        : BladZapisu::utworzenie;
     }
     if (wtracenie != nullptr) {
         wtracenie(std::filesystem::path(nowy));
@@ -139,15 +179,17 @@ BladZapisu zastap(const std::string& plik, std::string_view tresc, std::string& 
     if (!piszWszystko(h, tresc) || FlushFileBuffers(h) == 0) {
         powod = powodSystemu(GetLastError());
         w = BladZapisu::zapis;
-    } else if (MoveFileExW(nowy.c_str(), cel.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-        powod = powodSystemu(GetLastError());
+    } else if (!przenies(nowy, cel)) {
+        powod = powodZastapienia(cel, GetLastError());
         w = BladZapisu::zastapienie;
     }
+    // Held across the move, so that a failed one's file is removed through
+    // it: removal by name would, under Wine, delete a link's target.
     if (w != BladZapisu::brak) {
         usun(h);
     } else {
-        // Flushed already: closing cannot lose the count.
+        // Flushed already: closing cannot lose the count. At once, so that
+        // no other run's move meets it.
         (void)CloseHandle(h);
     }
     if (kat != INVALID_HANDLE_VALUE) {

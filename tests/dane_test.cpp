@@ -157,20 +157,48 @@ TEST_F(E2e, CountsLinesAsTextModeGivesThem) {
                            (windowsowy() ? "2" : "3") + R"(): not an integer: "x")" + "\n");
 }
 
+// The message names the place binpal looked in, as an absolute path: the
+// fixed one is relative to a working directory the user may not have meant.
+// Windows' own text for the reason, in the harness's language, and its own
+// form of the path.
 TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
     zapiszPlik(wynik(), "kept");
+    const auto oczekiwany = [&](const std::string& powod) {
+        return "binpal: "s + sciezkaDanych + ": cannot open: " + powod + " (looked for " +
+               szukany() + ")\n";
+    };
     auto r = uruchom();
     EXPECT_EQ(r.kod, 66);
     EXPECT_EQ(r.wyjscie, "");
-    // Windows' own text, in the harness's language.
-    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: " +
-                           (windowsowy() ? "File not found" : "No such file or directory") + "\n");
+    if (windowsowy()) {
+        EXPECT_TRUE(std::regex_match(
+            r.bledy, std::regex("binpal: \\.\\./\\.\\./rqo2021/Dane_PR2s/PR2s/dane\\.txt: "
+                                "cannot open: File not found \\(looked for [A-Z]:.*"
+                                "rqo2021.Dane_PR2s.PR2s.dane\\.txt\\)\n")))
+            << r.bledy;
+    } else {
+        EXPECT_EQ(r.bledy, oczekiwany("No such file or directory"));
+    }
+
+    // Nothing of the path there: it stands as written, made absolute.
+    fs::remove_all(korzen_ / "rqo2021");
+    r = uruchom();
+    EXPECT_EQ(r.kod, 66);
+    if (!windowsowy()) {
+        EXPECT_EQ(r.bledy, oczekiwany("No such file or directory"));
+    }
+    fs::create_directories(dane_.parent_path());
 
     fs::create_directory(dane_);
     r = uruchom();
     EXPECT_EQ(r.kod, 66);
     EXPECT_EQ(r.wyjscie, "");
-    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: Is a directory\n");
+    if (!windowsowy()) {
+        EXPECT_EQ(r.bledy, oczekiwany("Is a directory"));
+    }
+    EXPECT_TRUE(r.bledy.starts_with("binpal: "s + sciezkaDanych +
+                                    ": cannot open: Is a directory (looked for "))
+        << r.bledy;
     EXPECT_EQ(czytajPlik(wynik()), "kept");
 }
 
@@ -180,7 +208,8 @@ TEST_F(E2eBezRoota, ReportsAnUnreadableDataFile) {
     fs::permissions(dane_, fs::perms::none);
     const auto r = uruchom();
     EXPECT_EQ(r.kod, 66);
-    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: Permission denied\n");
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych +
+                           ": cannot open: Permission denied (looked for " + szukany() + ")\n");
     EXPECT_FALSE(fs::exists(wynik()));
 }
 

@@ -43,8 +43,9 @@ TEST_F(E2e, SpeaksTheUsersLanguage) {
     freelocale(l);
     const std::string dane = sciezkaDanych;
     const Przypadek przypadki[] = {
-        {"a missing data file", "", false, 66, dane, "cannot open: " + powodPo("C", ENOENT),
-         "nie można otworzyć: " + powodPo(polski, ENOENT)},
+        {"a missing data file", "", false, 66, dane,
+         "cannot open: " + powodPo("C", ENOENT) + " (looked for " + szukany() + ")",
+         "nie można otworzyć: " + powodPo(polski, ENOENT) + " (szukano " + szukany() + ")"},
         {"a bad token", "1 2 x3\n", false, 65, dane, "number 3 (line 1): not an integer: \"x3\"",
          "liczba nr 3 (wiersz 1): to nie jest liczba całkowita: \"x3\""},
         {"a number out of range", "1\n\n99999999999 4", false, 65, dane,

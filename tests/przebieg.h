@@ -219,6 +219,17 @@ class E2e : public ::testing::Test {
         return katalog_ / sciezkaWyniku;
     }
 
+    // Where binpal looks for the data, as its message names it: the working
+    // directory's real path joined with the fixed one, resolved.
+    std::string szukany() const {
+        return (fs::canonical(korzen_) / "rqo2021/Dane_PR2s/PR2s/dane.txt").string();
+    }
+
+    // The working directory as the system gives it, symbolic links resolved.
+    std::string katalogRzeczywisty() const {
+        return fs::canonical(katalog_).string();
+    }
+
     // What the result's directory holds besides the result: nothing, after
     // any run.
     std::vector<std::string> obce() const {
@@ -249,6 +260,12 @@ class E2eBezRoota : public E2e {
         }
     }
 };
+
+// A regular expression that matches `tekst` and nothing else.
+inline std::string wzorDoslowny(const std::string& tekst) {
+    static const std::regex specjalne(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(tekst, specjalne, R"(\$&)");
+}
 
 // Numbers with white space of every kind between them, and their count.
 struct Dane {

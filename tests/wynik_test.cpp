@@ -181,7 +181,9 @@ TEST_F(E2eBezRoota, ADirectoryThatTakesNoNewFileKeepsTheResult) {
     zapiszPlik(dane_, zbuduj(losowe(5000, 16)).tekst);
     const std::string wczesniejszy = "an earlier, longer result";
     const auto tylkoOdczyt = fs::perms::owner_read | fs::perms::owner_exec;
-    const std::string odmowa = "binpal: wyniki4_2.txt: cannot create: Permission denied\n";
+    // The directory is what refuses, and the message names it.
+    const std::string odmowa = "binpal: wyniki4_2.txt: cannot create a file in " +
+                               katalogRzeczywisty() + ": Permission denied\n";
     const auto przebieg = [&](bool limit) { return limit ? uruchomZLimitemRozmiaru() : uruchom(); };
     for (const bool limit : {false, true}) {
         SCOPED_TRACE(limit ? "with a file-size limit of 0" : "without a limit");
@@ -203,6 +205,55 @@ TEST_F(E2eBezRoota, ADirectoryThatTakesNoNewFileKeepsTheResult) {
         EXPECT_EQ(r.kod, 73);
         EXPECT_EQ(r.bledy, odmowa);
         EXPECT_FALSE(fs::exists(wynik()));
+        EXPECT_EQ(obce(), std::vector<std::string>{});
+    }
+}
+
+// A result that its owner has write-protected is kept, as it is on Windows,
+// and nothing is made beside it; root, who may write it, replaces it.
+TEST_F(E2eBezRoota, AReadOnlyResultIsKept) {
+    TYLKO_POSIX("permission bits");
+    zapiszPlik(dane_, zbuduj(losowe(5000, 26)).tekst);
+    zapiszPlik(wynik(), "kept");
+    fs::permissions(wynik(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto r = uruchom();
+    EXPECT_EQ(r.kod, 73);
+    EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot replace: Permission denied\n");
+    EXPECT_EQ(czytajPlik(wynik()), "kept");
+    EXPECT_EQ(obce(), std::vector<std::string>{});
+    fs::permissions(wynik(), fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Started at once in one folder, as a user's scripts or a build may: each
+// run replaces the result whole and none trips over another's file. (On
+// Windows a move meets another run's open handle, and waits for it.)
+TEST_F(E2e, RunsStartedAtOnceInOneFolderAllSucceed) {
+    const auto d = zbuduj(losowe(5000, 27));
+    zapiszPlik(dane_, d.tekst);
+    auto argv = emulator();
+    const auto w = owijka();
+    argv.insert(argv.end(), w.begin(), w.end());
+    argv.push_back(binpal());
+    constexpr int naRaz = 4;
+    for (int runda = 0; runda < 15; ++runda) {
+        SCOPED_TRACE("round " + std::to_string(runda));
+        std::vector<Przebieg> r(naRaz);
+        std::vector<std::thread> watki;
+        for (int i = 0; i < naRaz; ++i) {
+            const auto n = std::to_string(i);
+            watki.emplace_back([&, i, n] {
+                r[static_cast<std::size_t>(i)] =
+                    uruchomProgram(argv, katalog_, korzen_ / ("out" + n), korzen_ / ("err" + n));
+            });
+        }
+        for (auto& t : watki) {
+            t.join();
+        }
+        for (const auto& p : r) {
+            EXPECT_EQ(p.kod, 0) << p.bledy;
+        }
+        EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
         EXPECT_EQ(obce(), std::vector<std::string>{});
     }
 }
@@ -375,6 +426,36 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
          false},
         {"the directory's opening",
          {{"openat", 1, ":error=EMFILE"}},
+         73,
+         zle + "cannot create: Too many open files\n",
+         wczesniejszy,
+         false},
+        // Only a plain refusal keeps the result: a sandbox's or a read-only
+        // file system's answer to the look decides nothing.
+        {"a result that may not be written",
+         {{"faccessat2", 1, ":error=EACCES"}},
+         73,
+         zle + "cannot replace: Permission denied\n",
+         wczesniejszy,
+         false},
+        {"a look that a sandbox refuses", {{"faccessat2", 1, ":error=EPERM"}}, 0, "", nowy, false},
+        {"a look on a read-only file system",
+         {{"faccessat2", 1, ":error=EROFS"}},
+         0,
+         "",
+         nowy,
+         false},
+        // The window's second openat makes the new file: a directory that
+        // takes none is named, any other reason is as it was.
+        {"a directory that takes no new file",
+         {{"openat", 2, ":error=EROFS"}},
+         73,
+         zle + "cannot create a file in " + wzorDoslowny(katalogRzeczywisty()) +
+             ": Read-only file system\n",
+         wczesniejszy,
+         false},
+        {"no descriptor for the new file",
+         {{"openat", 2, ":error=EMFILE"}},
          73,
          zle + "cannot create: Too many open files\n",
          wczesniejszy,

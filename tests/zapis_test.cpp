@@ -8,6 +8,7 @@
 #include "zapis_windows.h"
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -140,22 +141,28 @@ TEST_F(Zapis, NeverWritesThroughASwappedName) {
 }
 #endif
 
-// A read-only result: POSIX systems replace it, as the directory is what
-// decides; Windows refuses, and the earlier result stays.
+// A read-only result is refused, and the earlier result stays; on POSIX
+// systems the superuser, who may write it, replaces it.
 TEST_F(Zapis, AReadOnlyResult) {
     zapiszPlik("wyniki4_2.txt", "earlier");
     fs::permissions("wyniki4_2.txt", fs::perms::owner_read);
     std::string powod;
     const auto w = zapiszWynik("wyniki4_2.txt", "1514", powod);
 #ifdef _WIN32
-    EXPECT_EQ(w, BladZapisu::zastapienie);
+    const bool zastapiony = false;
     const auto odmowa = powodSystemu(ERROR_ACCESS_DENIED);
-    EXPECT_EQ(powod, odmowa);
-    EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
 #else
-    EXPECT_EQ(w, BladZapisu::brak) << powod;
-    EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
+    const bool zastapiony = geteuid() == 0;
+    const auto odmowa = std::generic_category().message(EACCES);
 #endif
+    if (zastapiony) {
+        EXPECT_EQ(w, BladZapisu::brak) << powod;
+        EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
+    } else {
+        EXPECT_EQ(w, BladZapisu::zastapienie);
+        EXPECT_EQ(powod, odmowa);
+        EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
+    }
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }
 
@@ -182,7 +189,8 @@ TEST_F(Zapis, AResultHeldOpenStaysAsItWas) {
     const auto w = zapiszWynik("wyniki4_2.txt", "1514", powod);
     CloseHandle(h);
     EXPECT_EQ(w, BladZapisu::zastapienie);
-    EXPECT_FALSE(powod.empty());
+    // Named as held open, not as a refusal, once the retries are over.
+    EXPECT_EQ(powod, powodSystemu(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }

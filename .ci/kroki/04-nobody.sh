@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# as root, the tests that root would pass for the wrong reason (E2eBezRoota), run as nobody
+# as root, the tests that root would pass for the wrong reason (E2eBezRoota, the read-only result), run as nobody
 # needs: dev=build/dev
 . "$(dirname "$0")/../wspolne.sh"
 
@@ -18,10 +18,13 @@ chmod 755 "$unpriv"
 cp build/dev/bin/binpal "$unpriv/"
 mkdir "$unpriv/tmp"
 chown nobody "$unpriv/tmp"
-for t in dane wynik; do
+# The read-only result in process too: refused as nobody, replaced as root.
+for t in dane:E2eBezRoota.* wynik:E2eBezRoota.* zapis:Zapis.AReadOnlyResult; do
+    filtr=${t#*:}
+    t=${t%%:*}
     cp "build/dev/tests/${t}_test" "$unpriv/"
     (cd "$unpriv" && runuser -u nobody -- env TMPDIR="$unpriv/tmp" BINPAL_EXE="$unpriv/binpal" \
-        "./${t}_test" --gtest_brief=1 --gtest_filter='E2eBezRoota.*' \
+        "./${t}_test" --gtest_brief=1 --gtest_filter="$filtr" \
         --gtest_output="xml:$unpriv/tmp/$t.xml") || true
-    wyniki "$unpriv/tmp/$t.xml" --ran 'E2eBezRoota.*' --none-skipped '*'
+    wyniki "$unpriv/tmp/$t.xml" --ran "$filtr" --none-skipped '*'
 done
