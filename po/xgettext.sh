@@ -8,4 +8,4 @@ cd "$1"
 xgettext --from-code=UTF-8 --language=C++ --keyword=tlumacz --keyword=tlumaczN:1,2 \
     --package-name=binpal --package-version="$3" --msgid-bugs-address= \
     --copyright-holder="the binpal authors" --add-comments=TRANSLATORS: \
-    --add-location=file --sort-by-file --no-wrap -o "$2" src/*.cpp src/*.h 2>/dev/null
+    --add-location=file --sort-by-file -o "$2" src/*.cpp src/*.h 2>/dev/null
