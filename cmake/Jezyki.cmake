@@ -43,6 +43,12 @@ endif()
 # BINPAL_STRONY: the translated pages built; BINPAL_JEZYKI_STRON, their
 # languages, in the same order (each page is
 # ${PROJECT_BINARY_DIR}/share/man/LANG/man1/binpal.1).
+# The source tree as seen from the build tree, for tools that cannot take a
+# path with a blank or a quote in it.
+file(RELATIVE_PATH BINPAL_ZRODLA ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+if(BINPAL_ZRODLA STREQUAL "")
+  set(BINPAL_ZRODLA .)
+endif()
 set(BINPAL_STRONY)
 set(BINPAL_JEZYKI_STRON)
 find_program(BINPAL_AWK NAMES awk mawk gawk)
@@ -62,11 +68,15 @@ if(BINPAL_PO4A AND BINPAL_AWK)
               ${PROJECT_BINARY_DIR}/po4a/share/man/${jezyk}/man1/binpal.1 > ${strona})
   endforeach()
   # --no-update: the build writes the pages alone, never po/man/ in the tree.
+  # From the build tree, with the sources named relative to it: po4a puts
+  # the paths it is given into a shell command of its own unquoted, so a
+  # tree whose path holds a blank or a quote would break it.
   add_custom_command(OUTPUT ${BINPAL_STRONY}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/po4a
-    COMMAND ${BINPAL_PO4A} --no-update --srcdir ${PROJECT_SOURCE_DIR}
-            --destdir ${PROJECT_BINARY_DIR}/po4a ${PROJECT_SOURCE_DIR}/po/po4a.cfg
+    COMMAND ${CMAKE_COMMAND} -E make_directory po4a
+    COMMAND ${BINPAL_PO4A} --no-update --srcdir ${BINPAL_ZRODLA} --destdir po4a
+            ${BINPAL_ZRODLA}/po/po4a.cfg
     ${kroki}
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     DEPENDS ${wejscia}
     COMMENT "Translating the manual page"
     VERBATIM)
@@ -90,8 +100,9 @@ if(BINPAL_XGETTEXT AND GETTEXT_MSGMERGE_EXECUTABLE AND BINPAL_PO4A)
   endforeach()
   add_custom_target(po-update
     ${odswiez}
-    COMMAND ${BINPAL_PO4A} --no-translations po/po4a.cfg
-    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    COMMAND ${BINPAL_PO4A} --no-translations --srcdir ${BINPAL_ZRODLA} --destdir ${BINPAL_ZRODLA}
+            ${BINPAL_ZRODLA}/po/po4a.cfg
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     DEPENDS pot
     COMMENT "Bringing po/ up to date with the sources and the English page"
     VERBATIM)

@@ -182,9 +182,15 @@ class E2e : public ::testing::Test {
         // between the terminal and binpal: a shell that waits for it would
         // take the terminal's signals itself, and its own status would stand
         // in for binpal's.
+        // Each word quoted for the shell, a quote in it too: the tree may lie
+        // under any path.
         std::string polecenie = "exec";
         for (const auto& slowo : przed) {
-            polecenie += " '" + slowo + "'";
+            polecenie += " '";
+            for (const char c : slowo) {
+                polecenie += c == '\'' ? std::string(R"('\'')") : std::string(1, c);
+            }
+            polecenie += '\'';
         }
         const auto wDzieckuSh = [&wDziecku] {
             setenv("SHELL", "/bin/sh", 1);
