@@ -8,9 +8,18 @@
 enable_language(RC)
 configure_file(packaging/binpal.rc.in ${PROJECT_BINARY_DIR}/binpal.rc @ONLY)
 configure_file(packaging/binpal.manifest.in ${PROJECT_BINARY_DIR}/binpal.manifest @ONLY)
-target_sources(binpal PRIVATE ${PROJECT_BINARY_DIR}/binpal.rc)
-set_property(SOURCE ${PROJECT_BINARY_DIR}/binpal.rc APPEND PROPERTY OBJECT_DEPENDS
-             ${PROJECT_BINARY_DIR}/binpal.manifest)
+# windres hands its input and include paths to the preprocessor through a
+# shell, unquoted: it runs here in the build tree, on names relative to it
+# and with no include path, so that the tree may lie under any path.
+set(zasoby ${PROJECT_BINARY_DIR}/binpal_zasoby.o)
+add_custom_command(OUTPUT ${zasoby}
+  COMMAND ${CMAKE_RC_COMPILER} -O coff binpal.rc binpal_zasoby.o
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  DEPENDS ${PROJECT_BINARY_DIR}/binpal.rc ${PROJECT_BINARY_DIR}/binpal.manifest
+  COMMENT "Compiling binpal.exe's version information and manifest"
+  VERBATIM)
+set_source_files_properties(${zasoby} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+target_sources(binpal PRIVATE ${zasoby})
 
 # The PE header's link time would make every build differ.
 include(CheckLinkerFlag)
@@ -34,9 +43,10 @@ if(MANDOC)
   foreach(jezyk ${BINPAL_JEZYKI_STRON})
     set(strona ${PROJECT_BINARY_DIR}/share/man/${jezyk}/man1/binpal.1)
     add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/binpal.${jezyk}.html
-      COMMAND ${MANDOC} -Thtml ${strona}
-              > ${PROJECT_BINARY_DIR}/binpal.${jezyk}.html
-      DEPENDS ${strona}
+      COMMAND ${CMAKE_COMMAND} -DMANDOC=${MANDOC} -DSTRONA=${strona} -DJEZYK=${jezyk}
+              -DWYJSCIE=${PROJECT_BINARY_DIR}/binpal.${jezyk}.html
+              -P ${PROJECT_SOURCE_DIR}/cmake/JezykStrony.cmake
+      DEPENDS ${strona} ${PROJECT_SOURCE_DIR}/cmake/JezykStrony.cmake
       VERBATIM)
     list(APPEND strony_html ${PROJECT_BINARY_DIR}/binpal.${jezyk}.html)
   endforeach()

@@ -34,6 +34,10 @@ man -w binpal
 MANPAGER=cat MANWIDTH=80 man -L pl binpal 2>/dev/null | grep -q DIAGNOSTYKA ||
     fail "man -L pl binpal does not show the Polish page"
 echo "man -L pl binpal: the Polish page"
+# Its NAME line, as whatis and apropos read it for a Polish user.
+opis=$(LC_ALL=pl_PL.UTF-8 whatis -L pl binpal)
+grep -qF "zlicza liczby" <<<"$opis" || fail "whatis -L pl binpal gives: $opis"
+echo "whatis -L pl binpal: $opis"
 (cd "$pkgrun/a/b" && rm -f ../../rqo2021/Dane_PR2s/PR2s/dane.txt &&
     ! env -u LC_ALL -u LANGUAGE LANG=pl_PL.UTF-8 /usr/bin/binpal 2>"$pkgrun/err")
 grep -qF "nie można otworzyć" "$pkgrun/err" || fail "the installed binpal does not speak Polish: $(cat "$pkgrun/err")"

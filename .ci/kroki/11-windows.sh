@@ -10,7 +10,8 @@ zip=build/windows/binpal-$version-win64.zip
 members=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
 [ "$members" = "LICENSE README.md binpal.exe binpal.html binpal.pl.html " ] || fail "$zip holds: $members"
 zipped=$(brudnopis zip)
-unzip -q "$zip" binpal.exe -d "$zipped"
+unzip -q "$zip" binpal.exe binpal.pl.html -d "$zipped"
+grep -q '<html lang="pl">' "$zipped/binpal.pl.html" || fail "binpal.pl.html does not say it is Polish"
 syms=$(x86_64-w64-mingw32-nm "$zipped/binpal.exe" 2>&1 || true)
 sections=$(x86_64-w64-mingw32-objdump -h "$zipped/binpal.exe")
 rc=$(x86_64-w64-mingw32-windres -i "$zipped/binpal.exe" -O rc)

@@ -1,10 +1,13 @@
 #!/bin/sh
 # What a merged catalog lacks: prints its untranslated and its fuzzy
-# messages, which msgfmt alone would let through, and exits 1 if there are
-# any. The two catalog checks (katalogi.sh, strony.sh) share it.
-#   braki.sh MERGED.po NAME AGAINST
+# messages, which msgfmt alone would let through, and those whose
+# translation is the English source but for an ALLOW-LIST
+# (identyczne.py), and exits 1 if there are any. The two catalog checks
+# (katalogi.sh, strony.sh) share it.
+#   braki.sh MERGED.po NAME AGAINST [ALLOW-LIST]
 set -eu
 zle=0
+python3 "$(dirname "$0")/identyczne.py" "$1" ${4:+"$4"} || zle=1
 for co in --untranslated --only-fuzzy; do
     braki=$(msgattrib $co --no-obsolete "$1")
     if [ -n "$braki" ]; then

@@ -7,7 +7,7 @@
 set -eu
 kontrole=$(cd "$(dirname "$0")" && pwd)
 cd "$1"
-for tool in xgettext msgfmt msgmerge msgattrib; do
+for tool in xgettext msgfmt msgmerge msgattrib python3; do
     command -v $tool >/dev/null 2>&1 || { echo "skipped: no $tool here"; exit 77; }
 done
 tmp=$(mktemp -d)

@@ -6,7 +6,7 @@
 set -eu
 kontrole=$(cd "$(dirname "$0")" && pwd)
 cd "$1"
-for tool in po4a msgattrib; do
+for tool in po4a msgattrib python3; do
     command -v $tool >/dev/null 2>&1 || { echo "skipped: no $tool here"; exit 77; }
 done
 tmp=$(mktemp -d)
@@ -26,7 +26,7 @@ if ! diff -u "$tmp/stary" "$tmp/nowy"; then
 fi
 for po in "$tmp"/po/man/*.po; do
     [ -e "$po" ] || continue
-    sh "$kontrole/braki.sh" "$po" "po/man/${po##*/}" src/binpal.1 || zle=1
+    sh "$kontrole/braki.sh" "$po" "po/man/${po##*/}" src/binpal.1 po/man/niezmienne || zle=1
 done
 [ $zle -eq 0 ] || { echo "run cmake --build BUILD --target po-update, then translate"; exit 1; }
 echo "po/man/ is current with src/binpal.1"
