@@ -25,7 +25,9 @@ chmod 755 "$ci_brudnopis"
 brudnopis() { mktemp -d "$ci_brudnopis/$1.XXXXXX"; }
 
 have() { command -v "$1" >/dev/null 2>&1; }
-jobs=$(nproc 2>/dev/null || echo 2)
+# How many jobs the steps that run their own (tidy, cppcheck) start: the
+# same setting that CMake's builds take, else one a processor.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 version=$(sed -n 's/^project(binpal VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 # What ran, failed and skipped (with the reason), from GoogleTest's XML or

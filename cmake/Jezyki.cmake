@@ -9,8 +9,9 @@
 # po/*.po and po/man/* up to date with the sources and the English page.
 
 file(STRINGS ${PROJECT_SOURCE_DIR}/po/LINGUAS jezyki REGEX "^[a-zA-Z_@]+$")
-find_package(Intl)
-find_package(Gettext)
+# Quietly: what is missing is said once, below.
+find_package(Intl QUIET)
+find_package(Gettext QUIET)
 find_program(BINPAL_XGETTEXT xgettext)
 find_program(BINPAL_PO4A po4a)
 

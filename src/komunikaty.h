@@ -25,6 +25,10 @@ std::string powodOtwarcia(const char* sciezka, int kod);
 std::string powodSystemu(unsigned long kod);
 #endif
 
+// `sciezka` as a message shows it: as UTF-8 on Windows, as its own bytes
+// elsewhere.
+std::string sciezkaTekstem(const std::filesystem::path& sciezka);
+
 // Writes `linia`, which ends in a line feed, to standard error in one piece:
 // to a Windows console as wide text, elsewhere as UTF-8 bytes.
 void wypisz(const std::string& linia);

@@ -9,6 +9,10 @@ std::string powodOtwarcia(const char* /*sciezka*/, int kod) {
     return powodBledu(kod);
 }
 
+std::string sciezkaTekstem(const std::filesystem::path& sciezka) {
+    return sciezka.string();
+}
+
 void wypisz(const std::string& linia) {
     // One insertion, so that the line never interleaves with another
     // process's.

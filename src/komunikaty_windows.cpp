@@ -44,6 +44,11 @@ std::string powodSystemu(unsigned long kod) {
     return pom;
 }
 
+std::string sciezkaTekstem(const std::filesystem::path& sciezka) {
+    const auto& w = sciezka.native();
+    return naUtf8(w.data(), static_cast<int>(w.size()));
+}
+
 std::string powodOtwarcia(const char* sciezka, int kod) {
     // The C library maps every refusal to EACCES; the system knows better,
     // so it is asked once more, sharing as the stream's own open does.

@@ -62,18 +62,12 @@ int zglos(const char* plik, const char* wzor, const std::string& powod, int kod)
     return zglos(plik, sformatuj(wzor, powod.c_str()), kod);
 }
 
-// `p` as UTF-8, for a message.
-std::string naTekst(const fs::path& p) {
-    const auto u = p.u8string();
-    return {u.begin(), u.end()};
-}
-
 // The folder that holds the result, as an absolute path that the user can
 // act on; empty where the working directory cannot be had.
 std::string katalogWyniku() {
     std::error_code ec;
     const auto p = fs::absolute(sciezkaWyniku, ec).parent_path();
-    return ec ? std::string() : naTekst(p);
+    return ec ? std::string() : sciezkaTekstem(p);
 }
 
 // The data file that could not be opened, reported with the place that
@@ -85,10 +79,10 @@ int nieOtwarto(const std::string& powod) {
     if (ec) {
         return zglos(sciezkaDanych, tlumacz("cannot open: %s"), powod, EX_NOINPUT);
     }
-    return zglos(
-        sciezkaDanych,
-        sformatuj(tlumacz("cannot open: %s (looked for %s)"), powod.c_str(), naTekst(p).c_str()),
-        EX_NOINPUT);
+    return zglos(sciezkaDanych,
+                 sformatuj(tlumacz("cannot open: %s (looked for %s)"), powod.c_str(),
+                           sciezkaTekstem(p).c_str()),
+                 EX_NOINPUT);
 }
 
 // Replaces the result with a file holding `suma`; see zapis.h for what a

@@ -190,7 +190,8 @@ TEST_F(Zapis, AResultHeldOpenStaysAsItWas) {
     CloseHandle(h);
     EXPECT_EQ(w, BladZapisu::zastapienie);
     // Named as held open, not as a refusal, once the retries are over.
-    EXPECT_EQ(powod, powodSystemu(ERROR_SHARING_VIOLATION));
+    const auto otwarty = powodSystemu(ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(powod, otwarty);
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }

@@ -3,6 +3,10 @@
 # needs: dev=build/dev windows=build/windows/binpal.exe
 . "$(dirname "$0")/../wspolne.sh"
 
+# The exe as the sources are now, never one that a change has left behind.
+nowsze=$(find src cmake packaging po CMakeLists.txt -newer build/windows/binpal.exe -type f | head -n 1)
+[ -z "$nowsze" ] ||
+    fail "build/windows/binpal.exe is older than $nowsze; build it anew: bash .ci/run windows wine"
 export WINEPREFIX=$PWD/build/windows/wine WINEDEBUG=-all
 sprzataj "/usr/lib/wine/wineserver -k 2>/dev/null"
 /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
