@@ -31,7 +31,9 @@ else()
 endif()
 
 install(TARGETS binpal RUNTIME DESTINATION .)
-install(FILES README.md LICENSE DESTINATION .)
+# A README of its own, which speaks only of what the zip holds.
+install(FILES packaging/README-windows.md DESTINATION . RENAME README.md)
+install(FILES LICENSE DESTINATION .)
 find_program(MANDOC mandoc NO_CMAKE_FIND_ROOT_PATH)
 if(MANDOC)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/binpal.html

@@ -22,8 +22,9 @@ zly() {
 }
 
 # Where a user or a script lays out the tree: README (POSIX and Windows
-# forms), the manual, the benchmark, the power-cut test, the package step.
-for f in README.md src/binpal.1 bench/pomiar.sh tests/zasilanie_test.sh .ci/kroki/*-deb.sh; do
+# forms, and the zip's own), the manual, the benchmark, the power-cut test, the package step.
+for f in README.md packaging/README-windows.md src/binpal.1 bench/pomiar.sh tests/zasilanie_test.sh \
+    .ci/kroki/*-deb.sh; do
     # Windows' backslashes read as slashes.
     tokeny=$(tr '\\' '/' <"$f" | grep -oE "[A-Za-z0-9_./\$\"-]*$gora/[A-Za-z0-9_./]*" || true)
     [ -n "$tokeny" ] || zly "$f" "names no path below $gora/"
@@ -48,7 +49,7 @@ done
 
 # The count: "the first N numbers" in the documents, and the data that the
 # scripts generate for a run (generuj SEED N).
-for f in README.md src/binpal.1 cmake/PakietDeb.cmake; do
+for f in README.md packaging/README-windows.md src/binpal.1 cmake/PakietDeb.cmake; do
     n=$(grep -oE 'first [0-9]+ ' "$f" | head -n 1)
     [ "$n" = "first $ile " ] || zly "$f" "says '${n:-nothing of the first N}', where src/sciezki.h reads $ile"
 done
