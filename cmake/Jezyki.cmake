@@ -68,13 +68,14 @@ if(BINPAL_PO4A AND BINPAL_AWK)
       COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${BINPAL_AWK} -f ${PROJECT_SOURCE_DIR}/po/przelam.awk
               ${PROJECT_BINARY_DIR}/po4a/share/man/${jezyk}/man1/binpal.1 > ${strona})
   endforeach()
-  # --no-update: the build writes the pages alone, never po/man/ in the tree.
+  # --no-update: the build writes the pages alone, never po/man/ in the tree;
+  # --force, as the build, not po4a, knows when a page is out of date.
   # From the build tree, with the sources named relative to it: po4a puts
   # the paths it is given into a shell command of its own unquoted, so a
   # tree whose path holds a blank or a quote would break it.
   add_custom_command(OUTPUT ${BINPAL_STRONY}
     COMMAND ${CMAKE_COMMAND} -E make_directory po4a
-    COMMAND ${BINPAL_PO4A} --no-update --srcdir ${BINPAL_ZRODLA} --destdir po4a
+    COMMAND ${BINPAL_PO4A} --no-update --force --srcdir ${BINPAL_ZRODLA} --destdir po4a
             ${BINPAL_ZRODLA}/po/po4a.cfg
     ${kroki}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}

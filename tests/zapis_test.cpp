@@ -229,6 +229,17 @@ TEST_F(Zapis, KeepsTheHiddenSystemAndNotIndexedAttributes) {
 // status, never as a success. (Wine gives a program started without a
 // console no way to send it a real one.)
 TEST(ZapisDeathTest, ConsoleEventsEndTheRunButNotAReplacement) {
+    // GoogleTest starts the death test's child by the program's narrow name,
+    // which a folder whose name the code page cannot spell breaks.
+    std::wstring program(32768, L'\0');
+    program.resize(GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
+    BOOL zastepczy = FALSE;
+    (void)WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, program.data(),
+                              static_cast<int>(program.size()), nullptr, 0, nullptr, &zastepczy);
+    if (zastepczy != FALSE) {
+        GTEST_SKIP() << "the test program's path has letters the code page lacks, and GoogleTest "
+                        "starts a death test's child by its narrow name";
+    }
     // The death test's child runs this body again, so both work in one
     // directory named here; no fixture makes one that the child would leave.
     const auto katalog = fs::temp_directory_path() / "binpal-zapis-ctrl-c";
