@@ -3,6 +3,7 @@
 
 #include "losowanie.h"
 #include "palindrom.h"
+#include "sciezki.h"
 #include "wyswietlASCII.h"
 #include "zlicz.h"
 
@@ -84,16 +85,13 @@ BENCHMARK(bmWyswietlASCII);
 
 void bmZlicz(benchmark::State& stan) {
     std::string dane;
-    for (const int v : liczby(5000)) {
+    for (const int v : liczby(ileLiczb)) {
         dane += std::to_string(v);
         dane += '\n';
     }
     for (auto _ : stan) {
         std::istringstream we(dane);
-        int suma = 0;
-        std::string blad;
-        benchmark::DoNotOptimize(zlicz(we, 5000, suma, blad));
-        benchmark::DoNotOptimize(suma);
+        benchmark::DoNotOptimize(zlicz(we, ileLiczb).suma);
     }
     stan.SetBytesProcessed(stan.iterations() * static_cast<std::int64_t>(dane.size()));
 }

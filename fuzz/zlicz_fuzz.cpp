@@ -11,6 +11,7 @@
 // UTF-32 does must be refused by name, and a UTF-8 byte-order mark at the
 // start is skipped.
 
+#include "komunikaty.h"
 #include "sciezki.h"
 #include "wzorzec.h"
 #include "zlicz.h"
@@ -33,7 +34,7 @@ bool czyBialyWzor(char c) {
 // What zlicz should say about `tekst`: 0 and the count, or the start of its
 // message.
 struct Oczekiwanie {
-    Porazka kod = Porazka::brak;
+    bool odrzucone = false;
     int suma = 0;
     std::string poczatek;
     bool obciety = false;
@@ -80,7 +81,7 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
     };
     for (const auto& [znacznik, nazwa] : inne) {
         if (ile > 0 && tekst.starts_with(znacznik)) {
-            o.kod = Porazka::zleDane;
+            o.odrzucone = true;
             o.poczatek = std::string("the data is ") + nazwa + " text; ";
             return o;
         }
@@ -95,7 +96,7 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
             linia += tekst[p] == '\r' || (tekst[p] == '\n' && przed != '\r') ? 1 : 0;
         }
         if (p == tekst.size()) {
-            o.kod = Porazka::zleDane;
+            o.odrzucone = true;
             o.poczatek = "too few numbers: " + std::to_string(i) + " of " + std::to_string(ile);
             return o;
         }
@@ -115,7 +116,7 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
         const auto [koniec, ec] = std::from_chars(cyfry.data(), cyfry.data() + cyfry.size(), modul);
         if (cyfry.empty() || ec != std::errc{} || koniec != cyfry.data() + cyfry.size() ||
             modul > granica) {
-            o.kod = Porazka::zleDane;
+            o.odrzucone = true;
             o.poczatek = gdzie + werdykt(token, granica);
             o.obciety = token.size() > 32;
             return o;
@@ -129,17 +130,21 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
 
 void sprawdz(std::string_view tekst, int ile, std::size_t blok) {
     std::istringstream we{std::string(tekst)};
-    int suma = -1;
-    std::string blad;
-    const auto kod = zlicz(we, ile, suma, blad, blok);
+    const auto z = zlicz(we, ile, blok);
     const auto o = wzorzec(tekst, ile);
-    if (kod != o.kod) {
+    const bool odrzucone = z.porazka.rodzaj != Rodzaj::brak;
+    if (odrzucone != o.odrzucone) {
         std::abort();
     }
-    if (kod == Porazka::brak && suma != o.suma) {
+    if (!odrzucone && z.suma != o.suma) {
         std::abort();
     }
-    if (kod != Porazka::brak) {
+    if (odrzucone) {
+        // Bad data, never a read error: the stream cannot fail.
+        if (status(z.porazka.rodzaj) != 65) {
+            std::abort();
+        }
+        const auto blad = tresc(z.porazka);
         if (blad.rfind(o.poczatek, 0) != 0) {
             std::abort();
         }

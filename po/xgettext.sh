@@ -2,7 +2,7 @@
 # Writes the message template, po/binpal.pot, from the program's sources:
 #   po/xgettext.sh SOURCE_DIR OUTPUT VERSION
 # The build's `pot` target runs it into the tree; CTest's
-# Docs.TheMessageTemplateIsCurrent runs it into a scratch file and compares.
+# Docs.TheMessageCatalogsAreComplete runs it into a scratch file and compares.
 set -eu
 cd "$1"
 xgettext --from-code=UTF-8 --language=C++ --keyword=tlumacz --keyword=tlumaczN:1,2 \

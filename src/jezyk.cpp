@@ -3,7 +3,7 @@
 #include "jezyk.h"
 
 #if BINPAL_NLS
-#include "komunikaty.h"
+#include "system.h"
 
 #include <clocale>
 #include <filesystem>

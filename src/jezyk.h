@@ -1,4 +1,5 @@
-// The language of binpal's messages, chosen once at start-up.
+// The language of binpal's messages, chosen once, just before the first
+// message is made (komunikaty.cpp): a run that prints nothing never pays for it.
 #pragma once
 
 // Takes the user's language from the environment (LC_ALL, LC_MESSAGES, LANG,

@@ -1,38 +1,27 @@
-// The system's reasons for a failure, and the one line on standard error
-// that reports it: each platform family its own way (komunikaty_posix.cpp,
-// komunikaty_windows.cpp). Texts are UTF-8 throughout.
+// binpal's one voice: every failure, as the reader and the result module
+// give it (porazka.h), made into the line the user reads and the exit
+// status, in komunikaty.cpp alone.
 #pragma once
 
-#include <cerrno>
-#include <filesystem>
+#include "porazka.h"
+
 #include <string>
-#include <system_error>
 
-// The text of the errno value `kod`, the same on every system; 0, which
-// names no failure, is taken for EIO.
-inline std::string powodBledu(int kod) {
-    return std::generic_category().message(kod != 0 ? kod : EIO);
-}
+// What the message for `p` says after "binpal: FILE: ", in the language
+// chosen, which is English until zglos has chosen one.
+std::string tresc(const Porazka& p);
 
-// Why `sciezka` could not be opened for reading, `kod` being the errno the
-// failed open left. On Windows the system is asked again, for the reason in
-// its own words (a file held open by another program is named as such).
-std::string powodOtwarcia(const char* sciezka, int kod);
+// The file that a failure of kind `r` names: the data's or the result's.
+const char* plikPorazki(Rodzaj r);
 
-#ifdef _WIN32
-// The system's own text for the Windows error `kod`, in the user's
-// language, without its line end and full stop.
-std::string powodSystemu(unsigned long kod);
-#endif
+// The exit status for a failure of kind `r`, from <sysexits.h>.
+int status(Rodzaj r);
 
-// `sciezka` as a message shows it: as UTF-8 on Windows, as its own bytes
-// elsewhere.
-std::string sciezkaTekstem(const std::filesystem::path& sciezka);
+// Reports `p` as one line on standard error, in the user's language, chosen
+// now if no message has chosen it yet, and returns its exit status.
+int zglos(const Porazka& p);
 
-// Writes `linia`, which ends in a line feed, to standard error in one piece:
-// to a Windows console as wide text, elsewhere as UTF-8 bytes.
-void wypisz(const std::string& linia);
-
-// The directory that holds the running program, or an empty path where the
-// system does not say.
-std::filesystem::path katalogProgramu();
+// Reports running out of memory and ends the run with its status. It never
+// chooses the language, which would allocate: the message is English unless
+// an earlier one chose the user's.
+[[noreturn]] void brakPamieci();

@@ -10,15 +10,12 @@
 namespace {
 
 // The eight binary digits of every byte value, most significant first, as
-// the bytes of one word in memory order, so that each byte of a number costs
-// one load and one store.
-constexpr std::array<std::uint64_t, 256> tablicaCyfr() {
-    std::array<std::uint64_t, 256> t{};
+// eight characters, so that each byte of a number costs one copy.
+constexpr std::array<std::array<char, 8>, 256> tablicaCyfr() {
+    std::array<std::array<char, 8>, 256> t{};
     for (std::size_t b = 0; b < t.size(); ++b) {
         for (std::size_t j = 0; j < 8; ++j) {
-            const std::uint64_t cyfra = '0' + ((b >> (7 - j)) & 1U);
-            const auto miejsce = std::endian::native == std::endian::little ? j : 7 - j;
-            t[b] |= cyfra << (8 * miejsce);
+            t[b][j] = static_cast<char>('0' + ((b >> (7 - j)) & 1U));
         }
     }
     return t;
@@ -41,7 +38,7 @@ std::string naBin(int a) {
     // once from the significant ones: no digit loop, no reversal, no regrowth.
     std::array<char, 32> cyfry; // NOLINT(cppcoreguidelines-pro-type-member-init): all written
     for (std::size_t k = 0; k < 4; ++k) {
-        std::memcpy(cyfry.data() + 8 * k, &cyfryBajtu[(pom >> (24 - 8 * k)) & 0xffU], 8);
+        std::memcpy(cyfry.data() + 8 * k, cyfryBajtu[(pom >> (24 - 8 * k)) & 0xffU].data(), 8);
     }
     const auto dl = static_cast<std::size_t>(std::bit_width(pom));
     return {cyfry.data() + cyfry.size() - dl, dl};

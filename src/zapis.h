@@ -7,9 +7,9 @@
 //     earlier result or the new one, whole; the directory is flushed after
 //     the step, so that a power cut or crash at any moment leaves the
 //     earlier result or the new one, whole, and once zapiszWynik has
-//     returned brak, the new one;
+//     returned no failure, the new one;
 //   - after any failure the earlier result stays byte for byte and no
-//     temporary file is left, with two exceptions that say so in `powod`:
+//     temporary file is left, with two exceptions that the failure says:
 //     a temporary file that the system will not let us remove (an
 //     append-only directory), and utrwalenie, the one failure that leaves
 //     the new result in place;
@@ -30,29 +30,20 @@
 // (EINVAL: /proc, some FUSE and network ones) is taken at its word.
 #pragma once
 
+#include "porazka.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-// Which step failed, if any.
-enum class BladZapisu {
-    brak,        // the result holds the text
-    utworzenie,  // no new file could be made beside the result
-    katalog,     // the result's directory refuses a new file (its permissions,
-                 // or a read-only file system)
-    uprawnienia, // the new file's permission bits could not be set
-    zapis,       // writing, flushing or closing the new file failed
-    zastapienie, // the new file could not replace the result
-    utrwalenie,  // the result holds the text, but its directory could not
-                 // be flushed, so a power cut may yet undo the replacement
-};
 
 // For tests: called with the temporary file's name once it exists, before
 // anything is written to it, so that a test can meddle with the name.
 using Wtracenie = void (*)(const std::filesystem::path& tymczasowy);
 
-// Replaces the file `plik` with one holding `tresc`. On failure sets `powod`
-// to the system's reason, and removes the temporary file.
+// Replaces the file `plik` with one holding `tresc`, and says which step
+// failed, if any (the result's kinds of porazka.h), with the system's
+// reason; a failure removes the temporary file, or names it where it
+// cannot.
 //
 // POSIX: what the new file keeps of the one it replaces, where that was a
 // regular file: its permission bits (not set-user-ID, set-group-ID or
@@ -68,5 +59,4 @@ using Wtracenie = void (*)(const std::filesystem::path& tymczasowy);
 //
 // Everywhere: a read-only result (one that the process may not write) is
 // refused before anything is created, and stays as it was.
-BladZapisu zapiszWynik(const std::string& plik, std::string_view tresc, std::string& powod,
-                       Wtracenie wtracenie = nullptr);
+Porazka zapiszWynik(const std::string& plik, std::string_view tresc, Wtracenie wtracenie = nullptr);

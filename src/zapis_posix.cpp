@@ -2,8 +2,6 @@
 // beside the result, write(2), fchmod and fsync through the descriptor it
 // returns, rename over the result, fsync of the directory.
 
-#include "komunikaty.h"
-#include "tlumaczenie.h"
 #include "zapis.h"
 
 #include <cerrno>
@@ -55,26 +53,34 @@ bool przejmij(int fd, const struct stat& stary, bool zwykly) {
     if (!zwykly) {
         return fchmod(fd, trybNowego()) == 0;
     }
-    const bool dany = fchown(fd, stary.st_uid, stary.st_gid) == 0 ||
-                      fchown(fd, static_cast<uid_t>(-1), stary.st_gid) == 0;
-    (void)dany;
+    // The owner and the group where allowed, else the group alone; neither
+    // is a failure, as a user may not give a file away.
+    if (fchown(fd, stary.st_uid, stary.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), stary.st_gid) != 0) {
+        // It keeps the process's own owner and group.
+    }
     return fchmod(fd, stary.st_mode & 0777) == 0;
+}
+
+Porazka porazka(Rodzaj r, int kod) {
+    Porazka p;
+    p.rodzaj = r;
+    p.powod = zErrno(kod);
+    return p;
 }
 
 // The steps from the look at the result to the directory's flush, with the
 // signals held back by the caller.
-BladZapisu zastap(const std::string& plik, const std::string& katalog, std::string_view tresc,
-                  std::string& powod, Wtracenie wtracenie) {
+Porazka zastap(const std::string& plik, const std::string& katalog, std::string_view tresc,
+               Wtracenie wtracenie) {
     struct stat stary {};
     const bool jest = lstat(plik.c_str(), &stary) == 0;
     if (!jest && errno != ENOENT) {
         // Whatever is there, nothing may be decided about it unseen.
-        powod = powodBledu(errno);
-        return BladZapisu::zastapienie;
+        return porazka(Rodzaj::zastapienie, errno);
     }
     if (jest && S_ISDIR(stary.st_mode)) {
-        powod = powodBledu(EISDIR);
-        return BladZapisu::utworzenie;
+        return porazka(Rodzaj::utworzenie, EISDIR);
     }
     // A result its owner has write-protected is kept, as a stream opened on
     // it for writing would fail. Only a plain refusal decides: a read-only
@@ -83,8 +89,7 @@ BladZapisu zastap(const std::string& plik, const std::string& katalog, std::stri
     if (jest && S_ISREG(stary.st_mode) &&
         faccessat(AT_FDCWD, plik.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
         errno == EACCES) {
-        powod = powodBledu(EACCES);
-        return BladZapisu::zastapienie;
+        return porazka(Rodzaj::zastapienie, EACCES);
     }
     // Opened before the new file exists, so that nothing is left to fail
     // between the rename and its flush but the flush itself. A directory
@@ -93,8 +98,7 @@ BladZapisu zastap(const std::string& plik, const std::string& katalog, std::stri
     const int kat = open(katalog.empty() ? "." : katalog.c_str(),
                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
     if (kat < 0 && errno != EACCES) {
-        powod = powodBledu(errno);
-        return BladZapisu::utworzenie;
+        return porazka(Rodzaj::utworzenie, errno);
     }
     std::string nowy = katalog + "." + plik.substr(katalog.size()) + ".XXXXXX";
     // mkstemp's 0600 is cut by the umask, perhaps to nothing; the file is
@@ -102,51 +106,50 @@ BladZapisu zastap(const std::string& plik, const std::string& katalog, std::stri
     const int fd = mkstemp(nowy.data());
     if (fd < 0) {
         const int kod = errno;
-        powod = powodBledu(kod);
         if (kat >= 0) {
             (void)close(kat);
         }
         // The directory is what refused, not the result: say so.
-        return kod == EACCES || kod == EPERM || kod == EROFS ? BladZapisu::katalog
-                                                             : BladZapisu::utworzenie;
+        return porazka(kod == EACCES || kod == EPERM || kod == EROFS ? Rodzaj::katalog
+                                                                     : Rodzaj::utworzenie,
+                       kod);
     }
     if (wtracenie != nullptr) {
         wtracenie(nowy);
     }
-    BladZapisu w = BladZapisu::brak;
+    Porazka w;
     // The first failure is the one named; errno is read at once.
-    const auto nieudane = [&](BladZapisu b) {
-        if (w == BladZapisu::brak) {
-            powod = powodBledu(errno);
-            w = b;
+    const auto nieudane = [&](Rodzaj r) {
+        if (w.rodzaj == Rodzaj::brak) {
+            w = porazka(r, errno);
         }
     };
     if (!piszWszystko(fd, tresc)) {
-        nieudane(BladZapisu::zapis);
+        nieudane(Rodzaj::zapis);
     } else if (!przejmij(fd, stary, jest && S_ISREG(stary.st_mode))) {
-        nieudane(BladZapisu::uprawnienia);
+        nieudane(Rodzaj::uprawnienia);
     }
     // Without this, a power cut after the rename may leave the name pointing
     // at a file whose content never reached the disk.
-    if (w == BladZapisu::brak && utrwal(fd) != 0) {
-        nieudane(BladZapisu::zapis);
+    if (w.rodzaj == Rodzaj::brak && utrwal(fd) != 0) {
+        nieudane(Rodzaj::zapis);
     }
     // Some file systems report a failed write only when the file is closed.
     if (close(fd) != 0) {
-        nieudane(BladZapisu::zapis);
+        nieudane(Rodzaj::zapis);
     }
-    if (w == BladZapisu::brak && std::rename(nowy.c_str(), plik.c_str()) != 0) {
-        nieudane(BladZapisu::zastapienie);
+    if (w.rodzaj == Rodzaj::brak && std::rename(nowy.c_str(), plik.c_str()) != 0) {
+        nieudane(Rodzaj::zastapienie);
     }
-    if (w != BladZapisu::brak) {
+    if (w.rodzaj != Rodzaj::brak) {
         // Gone already is as good as removed; anything else is said.
         if (unlink(nowy.c_str()) != 0 && errno != ENOENT) {
-            powod = sformatuj(tlumacz("%s, and could not remove %s: %s"), powod.c_str(),
-                              nowy.c_str(), powodBledu(errno).c_str());
+            w.pozostaly = nowy;
+            w.powodPozostalego = zErrno(errno);
         }
     } else if (kat >= 0 && utrwal(kat) != 0 && errno != EINVAL) {
         // EINVAL: a file system that cannot flush a directory at all.
-        nieudane(BladZapisu::utrwalenie);
+        nieudane(Rodzaj::utrwalenie);
     }
     if (kat >= 0) {
         (void)close(kat);
@@ -156,8 +159,7 @@ BladZapisu zastap(const std::string& plik, const std::string& katalog, std::stri
 
 } // namespace
 
-BladZapisu zapiszWynik(const std::string& plik, std::string_view tresc, std::string& powod,
-                       Wtracenie wtracenie) {
+Porazka zapiszWynik(const std::string& plik, std::string_view tresc, Wtracenie wtracenie) {
     const auto ukosnik = plik.rfind('/');
     const auto katalog = ukosnik == std::string::npos ? std::string() : plik.substr(0, ukosnik + 1);
     // Held back until the directory is flushed or the temporary file
@@ -171,7 +173,7 @@ BladZapisu zapiszWynik(const std::string& plik, std::string_view tresc, std::str
         sigdelset(&wstrzymane, s);
     }
     (void)sigprocmask(SIG_BLOCK, &wstrzymane, &poprzednie);
-    const auto w = zastap(plik, katalog, tresc, powod, wtracenie);
+    const auto w = zastap(plik, katalog, tresc, wtracenie);
     (void)sigprocmask(SIG_SETMASK, &poprzednie, nullptr);
     return w;
 }

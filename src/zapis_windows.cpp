@@ -7,7 +7,6 @@
 
 #include "zapis_windows.h"
 
-#include "komunikaty.h"
 #include "zapis.h"
 
 #include <atomic>
@@ -28,6 +27,8 @@ std::atomic<bool> przerwano{false};
 // C library's exit: the main thread may hold its locks at any moment.
 [[noreturn]] void zakonczPrzerwany() {
     TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    // TerminateProcess on the process itself does not return; were it ever
+    // to fail, the run still ends, and the compiler knows it cannot return.
     ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
@@ -115,7 +116,7 @@ bool przenies(const std::wstring& nowy, const std::wstring& cel) {
 // says access denied for a result that another program holds open; opening
 // it for deletion, sharing everything, tells a holder that shares no
 // deletion apart. One that shares it cannot be told from a refusal.
-std::string powodZastapienia(const std::wstring& cel, DWORD kod) {
+Powod powodZastapienia(const std::wstring& cel, DWORD kod) {
     const HANDLE h =
         CreateFileW(cel.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -126,32 +127,35 @@ std::string powodZastapienia(const std::wstring& cel, DWORD kod) {
     } else {
         (void)CloseHandle(h);
     }
-    return powodSystemu(kod);
+    return {kod, true};
+}
+
+Porazka porazka(Rodzaj r, Powod powod) {
+    Porazka p;
+    p.rodzaj = r;
+    p.powod = powod;
+    return p;
 }
 
 // The attributes that the new result keeps of the old one.
 constexpr DWORD zachowane =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-BladZapisu zastap(const std::string& plik, std::string_view tresc, std::string& powod,
-                  Wtracenie wtracenie) {
+Porazka zastap(const std::string& plik, std::string_view tresc, Wtracenie wtracenie) {
     std::error_code ec;
     const auto sciezka = std::filesystem::absolute(plik, ec);
     if (ec) {
-        powod = powodSystemu(static_cast<DWORD>(ec.value()));
-        return BladZapisu::utworzenie;
+        return porazka(Rodzaj::utworzenie, {static_cast<DWORD>(ec.value()), true});
     }
     const std::wstring cel = sciezka.wstring();
     const DWORD atrybuty = GetFileAttributesW(cel.c_str());
     const bool jest = atrybuty != INVALID_FILE_ATTRIBUTES;
     if (jest && (atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        powod = powodBledu(EISDIR);
-        return BladZapisu::utworzenie;
+        return porazka(Rodzaj::utworzenie, zErrno(EISDIR));
     }
     // Windows' own move refuses both; Wine's would replace them.
     if (jest && ((atrybuty & FILE_ATTRIBUTE_READONLY) != 0 || urzadzenie(cel))) {
-        powod = powodSystemu(ERROR_ACCESS_DENIED);
-        return BladZapisu::zastapienie;
+        return porazka(Rodzaj::zastapienie, {ERROR_ACCESS_DENIED, true});
     }
     const DWORD nowe =
         jest && (atrybuty & zachowane) != 0 ? atrybuty & zachowane : FILE_ATTRIBUTE_NORMAL;
@@ -164,28 +168,27 @@ BladZapisu zastap(const std::string& plik, std::string_view tresc, std::string& 
     const HANDLE h = utworz(sciezka, nowe, nowy);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD kod = GetLastError();
-        powod = powodSystemu(kod);
         if (kat != INVALID_HANDLE_VALUE) {
             (void)CloseHandle(kat);
         }
         // The directory is what refused, not the result: say so.
-        return kod == ERROR_ACCESS_DENIED || kod == ERROR_WRITE_PROTECT ? BladZapisu::katalog
-                                                                        : BladZapisu::utworzenie;
+        return porazka(kod == ERROR_ACCESS_DENIED || kod == ERROR_WRITE_PROTECT
+                           ? Rodzaj::katalog
+                           : Rodzaj::utworzenie,
+                       {kod, true});
     }
     if (wtracenie != nullptr) {
         wtracenie(std::filesystem::path(nowy));
     }
-    BladZapisu w = BladZapisu::brak;
+    Porazka w;
     if (!piszWszystko(h, tresc) || FlushFileBuffers(h) == 0) {
-        powod = powodSystemu(GetLastError());
-        w = BladZapisu::zapis;
+        w = porazka(Rodzaj::zapis, {GetLastError(), true});
     } else if (!przenies(nowy, cel)) {
-        powod = powodZastapienia(cel, GetLastError());
-        w = BladZapisu::zastapienie;
+        w = porazka(Rodzaj::zastapienie, powodZastapienia(cel, GetLastError()));
     }
     // Held across the move, so that a failed one's file is removed through
     // it: removal by name would, under Wine, delete a link's target.
-    if (w != BladZapisu::brak) {
+    if (w.rodzaj != Rodzaj::brak) {
         usun(h);
     } else {
         // Flushed already: closing cannot lose the count. At once, so that
@@ -193,7 +196,7 @@ BladZapisu zastap(const std::string& plik, std::string_view tresc, std::string& 
         (void)CloseHandle(h);
     }
     if (kat != INVALID_HANDLE_VALUE) {
-        if (w == BladZapisu::brak) {
+        if (w.rodzaj == Rodzaj::brak) {
             (void)FlushFileBuffers(kat);
         }
         (void)CloseHandle(kat);
@@ -226,10 +229,9 @@ void przejmijPrzerwania() {
     (void)SetConsoleCtrlHandler(naPrzerwanie, TRUE);
 }
 
-BladZapisu zapiszWynik(const std::string& plik, std::string_view tresc, std::string& powod,
-                       Wtracenie wtracenie) {
+Porazka zapiszWynik(const std::string& plik, std::string_view tresc, Wtracenie wtracenie) {
     std::unique_lock<std::mutex> zamek(okno);
-    const auto w = zastap(plik, tresc, powod, wtracenie);
+    const auto w = zastap(plik, tresc, wtracenie);
     if (przerwano) {
         // The handler waits for the lock; the run ends here, not later.
         zakonczPrzerwany();

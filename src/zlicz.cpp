@@ -1,9 +1,6 @@
 #include "zlicz.h"
 
-#include "komunikaty.h"
-#include "osiem.h"
 #include "palindrom.h"
-#include "tlumaczenie.h"
 
 #include <algorithm>
 #include <array>
@@ -16,40 +13,12 @@
 
 namespace {
 
-// How much of a bad token a message shows.
-constexpr std::size_t dlPokazu = 32;
-
 constexpr bool czyBialy(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 constexpr bool czyCyfra(char c) {
     return c >= '0' && c <= '9';
-}
-
-// Quotes `a` for a message, escaping every byte that is not printable ASCII
-// so that a data file can never put control bytes on the terminal.
-std::string cytat(std::string_view a, bool obciety) {
-    static constexpr std::string_view hex = "0123456789abcdef";
-    std::string pom = "\"";
-    for (const char ch : a) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b == '"' || b == '\\') {
-            pom += '\\';
-            pom += ch;
-        } else if (b >= 0x20 && b < 0x7f) {
-            pom += ch;
-        } else {
-            pom += "\\x";
-            pom += hex[b >> 4U];
-            pom += hex[b & 0xfU];
-        }
-    }
-    pom += '"';
-    if (obciety) {
-        pom += "...";
-    }
-    return pom;
 }
 
 // How many of the first bytes tell the data's encoding.
@@ -92,7 +61,8 @@ std::size_t wczytaj(Czytnik& cz, char* b, std::size_t ile) {
     return static_cast<std::size_t>(n);
 }
 
-// Takes the next block. False at the end of the data or on a read error.
+// Takes the next block, in place of the last. False at the end of the data
+// or on a read error.
 bool dobierz(Czytnik& cz) {
     auto* const b = cz.bufor.get();
     const auto n = wczytaj(cz, b, cz.blok);
@@ -101,11 +71,24 @@ bool dobierz(Czytnik& cz) {
     return n > 0;
 }
 
+// The data ran out, or failed, where more of it was needed: a read error
+// counts only here, never for a read that was not needed.
+void brakDanych(const Czytnik& cz, int nr, int ile, Porazka& p) {
+    if (cz.bladWe != 0) {
+        p.rodzaj = Rodzaj::odczyt;
+        p.powod = zErrno(cz.bladWe);
+    } else {
+        p.rodzaj = Rodzaj::zaMalo;
+        p.nr = nr - 1;
+        p.ile = ile;
+    }
+}
+
 // The first block, with at least the first four bytes in it (or all there
 // are), however small the blocks: they tell text that an editor saved in
 // another encoding. UTF-16 and UTF-32 are refused by name; UTF-8's
 // byte-order mark is skipped, as Windows editors write one.
-Porazka poczatek(Czytnik& cz, std::string& blad) {
+bool poczatek(Czytnik& cz, Porazka& p) {
     auto* const b = cz.bufor.get();
     std::size_t n = 0;
     for (std::size_t k = 1; n < dlZnacznika && k > 0; n += k) {
@@ -123,15 +106,15 @@ Porazka poczatek(Czytnik& cz, std::string& blad) {
     const std::string_view pierwsze(b, n);
     for (const auto& [znacznik, nazwa] : inne) {
         if (pierwsze.starts_with(znacznik)) {
-            blad = sformatuj(tlumacz("the data is %s text; save it as plain text (ANSI or UTF-8)"),
-                             nazwa);
-            return Porazka::zleDane;
+            p.rodzaj = Rodzaj::kodowanie;
+            p.kodowanie = nazwa;
+            return false;
         }
     }
     if (pierwsze.starts_with("\xef\xbb\xbf"sv)) {
         cz.p += 3;
     }
-    return Porazka::brak;
+    return true;
 }
 
 // Moves to the next token; false when the data ends first.
@@ -176,171 +159,125 @@ struct Glowa {
     }
 };
 
-// The largest magnitude an int takes with that sign.
-constexpr std::uint64_t granica(bool ujemna) {
-    return ujemna ? 2147483648U : 2147483647U;
-}
-
-// The int of that magnitude and sign, which granica admits.
-constexpr int zeZnakiem(std::uint64_t wartosc, bool ujemna) {
-    const auto v = static_cast<std::int64_t>(wartosc);
-    return static_cast<int>(ujemna ? -v : v);
-}
-
-// The common case, with no refill and no record kept: a token of at most
-// ten digits, after an optional sign, that ends inside the block. False,
-// having consumed nothing, for anything else.
-bool wBloku(Czytnik& cz, int& liczba) {
-    const char* p = cz.p;
-    const bool ujemna = *p == '-';
-    p += ujemna || *p == '+' ? 1 : 0;
-    const char* const cyfra0 = p;
-    const char* const dokad = cz.koniec - p > 10 ? p + 10 : cz.koniec;
-    std::uint64_t v = 0;
-    // Up to eight digits at once where the block has eight bytes left.
-    if (cz.koniec - p >= 8) {
-        const auto w = osiem(p);
-        const auto n = cyfrNaPoczatku(w);
-        v = wartoscCyfr(w, n);
-        p += n;
-    }
-    for (; p != dokad && czyCyfra(*p); ++p) {
-        v = v * 10 + static_cast<unsigned>(*p - '0');
-    }
-    if (p == cyfra0 || p == cz.koniec || !czyBialy(*p) || v > granica(ujemna)) {
-        return false;
-    }
-    liczba = zeZnakiem(v, ujemna);
-    cz.p = p;
-    return true;
-}
-
-std::string bladOdczytu(int kod) {
-    return sformatuj(tlumacz("read error: %s"), powodBledu(kod).c_str());
-}
-
-// Keeps what this block held of a token in its head and takes the next
-// block, where `od` then marks the token's going on. False when none comes.
-bool nastepnyBlok(Czytnik& cz, Glowa& glowa, const char*& od) {
-    glowa.dodaj(od, cz.p);
-    const bool jest = dobierz(cz);
-    od = cz.p;
-    return jest;
-}
-
-// Reads the token under the reader as the `nr`-th number: any token, one
-// that goes on past the block or one that is refused. Kept out of line, so
-// that the common path stays small.
-[[gnu::noinline]] Porazka czytajToken(Czytnik& cz, int nr, int& liczba, std::string& blad) {
+// Reads the token under the reader as the `nr`-th number of `ile` into
+// `liczba`, leaving the reader on the byte after it; or says in `p` why it
+// is refused. One pass over the block, digit by digit: a token that ends
+// inside it, the common case, is never copied; one that runs past its end
+// keeps its head for a message while the next block is taken in place.
+bool czytajToken(Czytnik& cz, int nr, int ile, int& liczba, Porazka& p) {
     const auto linia = cz.linia;
     const bool ujemna = *cz.p == '-';
-    const auto najwiecej = granica(ujemna);
-    std::uint64_t wartosc = 0;
-    bool cyfry = false;
-    bool obce = false;
-    Glowa glowa;
+    const std::uint64_t najwiecej = ujemna ? 2147483648U : 2147483647U;
     const char* od = cz.p; // where this block's part of the token begins
-    if (*cz.p == '+' || *cz.p == '-') {
-        ++cz.p;
-    }
-
-    // Digits until white space, across blocks. It stops at the first digit
-    // past the range, or the first byte that no integer holds: either makes
-    // the token sure to be refused.
+    const char* q = cz.p + (ujemna || *cz.p == '+' ? 1 : 0);
+    std::uint64_t v = 0;
+    bool cyfry = false;
+    Glowa glowa;
+    // Digits until anything else, across blocks. It stops at the first digit
+    // past the range, which makes the token sure to be refused.
     for (;;) {
-        const char* const cyfra0 = cz.p;
-        for (; cz.p != cz.koniec && czyCyfra(*cz.p) && wartosc <= najwiecej; ++cz.p) {
-            wartosc = wartosc * 10 + static_cast<unsigned>(*cz.p - '0');
+        const char* const cyfra0 = q;
+        for (unsigned d = 0;
+             q != cz.koniec && (d = static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9 &&
+             v <= najwiecej;
+             ++q) {
+            v = v * 10 + d;
         }
-        cyfry = cyfry || cz.p != cyfra0;
-        if (wartosc > najwiecej) {
+        cyfry = cyfry || q != cyfra0;
+        if (q != cz.koniec || v > najwiecej) {
             break;
         }
-        if (cz.p != cz.koniec) {
-            obce = !czyBialy(*cz.p);
-            cz.p += obce ? 1 : 0;
-            break;
-        }
-        if (!nastepnyBlok(cz, glowa, od)) {
+        glowa.dodaj(od, q);
+        const bool jest = dobierz(cz);
+        od = q = cz.p;
+        if (!jest) {
+            // The token may have gone on: a failed read decides it.
+            if (cz.bladWe != 0) {
+                brakDanych(cz, nr, ile, p);
+                return false;
+            }
             break;
         }
     }
-    if (cz.bladWe != 0) {
-        blad = bladOdczytu(cz.bladWe);
-        return Porazka::bladOdczytu;
-    }
-    if (cyfry && !obce && wartosc <= najwiecej) {
-        liczba = zeZnakiem(wartosc, ujemna);
-        return Porazka::brak;
+    // A byte that no integer holds; a digit here is one past the range.
+    const bool obce = q != cz.koniec && !czyBialy(*q) && !czyCyfra(*q);
+    if (cyfry && !obce && v <= najwiecej) {
+        liczba =
+            static_cast<int>(ujemna ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v));
+        cz.p = q;
+        return true;
     }
 
     // Refused: only what the message shows is read on, so that a data file
     // that never ends still gets its answer at once.
+    cz.p = q + (obce ? 1 : 0);
+    bool zleBajty = obce;
     for (;;) {
         const auto zostalo = glowa.b.size() - glowa.dl;
         for (;
              cz.p != cz.koniec && static_cast<std::size_t>(cz.p - od) < zostalo && !czyBialy(*cz.p);
              ++cz.p) {
-            obce = obce || !czyCyfra(*cz.p);
+            zleBajty = zleBajty || !czyCyfra(*cz.p);
         }
         if (cz.p != cz.koniec || static_cast<std::size_t>(cz.p - od) >= zostalo) {
             break;
         }
+        glowa.dodaj(od, cz.p);
         // The verdict stands even if the device fails now.
-        if (!nastepnyBlok(cz, glowa, od)) {
+        const bool jest = dobierz(cz);
+        od = cz.p;
+        if (!jest) {
             break;
         }
     }
     glowa.dodaj(od, cz.p);
-    const bool liczbowy = cyfry && !obce;
-    const auto pokaz =
-        cytat(std::string_view(glowa.b.data(), std::min(glowa.dl, dlPokazu)), glowa.dl > dlPokazu);
-    blad = sformatuj(liczbowy ? tlumacz("number %d (line %lld): out of range: %s")
-                              : tlumacz("number %d (line %lld): not an integer: %s"),
-                     nr, linia, pokaz.c_str());
-    return Porazka::zleDane;
+    p.rodzaj = cyfry && !zleBajty ? Rodzaj::pozaZakresem : Rodzaj::nieLiczba;
+    p.nr = nr;
+    p.linia = linia;
+    p.token.assign(glowa.b.data(), std::min(glowa.dl, dlPokazu));
+    p.obciety = glowa.dl > dlPokazu;
+    return false;
 }
 
-// Reads the `nr`-th number (from 1) of `ile` into `liczba`, leaving the reader
-// on the byte after it.
-Porazka czytajLiczbe(Czytnik& cz, int nr, int ile, int& liczba, std::string& blad) {
-    if (!pominBiale(cz)) {
-        if (cz.bladWe != 0) {
-            blad = bladOdczytu(cz.bladWe);
-            return Porazka::bladOdczytu;
-        }
-        const int jest = nr - 1;
-        blad = sformatuj(tlumaczN("too few numbers: %d of %d", "too few numbers: %d of %d",
-                                  static_cast<unsigned long>(jest)),
-                         jest, ile);
-        return Porazka::zleDane;
+// The tallies of the numbers read so far.
+struct Liczniki {
+    int pdpnkt2 = 0;       // palindromes
+    int pdpnkt2prawie = 0; // almost-palindromes that are no palindromes
+};
+
+// The road of one number: its binary digit string is tested as a palindrome,
+// and as an almost-palindrome that is not one, each test on a string of its
+// own. A palindrome from naBin has no leading zero, so it is an
+// almost-palindrome too, and the two tallies never count the same number.
+void dolicz(Liczniki& l, int liczba) {
+    if (czyPalindrom(naBin(liczba))) {
+        ++l.pdpnkt2;
     }
-    return wBloku(cz, liczba) ? Porazka::brak : czytajToken(cz, nr, liczba, blad);
+    if (czyPrawiePalindrom(naBin(liczba)) && !czyPalindrom(naBin(liczba))) {
+        ++l.pdpnkt2prawie;
+    }
 }
 
 } // namespace
 
-Porazka zlicz(std::istream& we, int ile, int& suma, std::string& blad, std::size_t blok) {
+Zliczenie zlicz(std::istream& we, int ile, std::size_t blok) {
+    Zliczenie z;
     Czytnik cz{we, std::max<std::size_t>(blok, 1)};
-    if (ile > 0) {
-        if (const auto w = poczatek(cz, blad); w != Porazka::brak) {
-            return w;
-        }
+    if (ile > 0 && !poczatek(cz, z.porazka)) {
+        return z;
     }
-    int pdpnkt2 = 0;
-    int pdpnkt2prawie = 0;
-    for (int i = 0; i < ile; ++i) {
+    Liczniki l;
+    for (int nr = 1; nr <= ile; ++nr) {
         int liczba = 0;
-        if (const auto w = czytajLiczbe(cz, i + 1, ile, liczba, blad); w != Porazka::brak) {
-            return w;
+        if (!pominBiale(cz)) {
+            brakDanych(cz, nr, ile, z.porazka);
+            return z;
         }
-        if (czyPalindrom(naBin(liczba))) {
-            ++pdpnkt2;
+        if (!czytajToken(cz, nr, ile, liczba, z.porazka)) {
+            return z;
         }
-        if (czyPrawiePalindrom(naBin(liczba)) && !czyPalindrom(naBin(liczba))) {
-            ++pdpnkt2prawie;
-        }
+        dolicz(l, liczba);
     }
-    suma = pdpnkt2 + pdpnkt2prawie;
-    return Porazka::brak;
+    z.suma = l.pdpnkt2 + l.pdpnkt2prawie;
+    return z;
 }

@@ -1,19 +1,22 @@
 // Reading the data stream and tallying its almost-palindromes.
 #pragma once
 
+#include "porazka.h"
+
 #include <cstddef>
 #include <iosfwd>
-#include <string>
-
-// What stopped a tally short, if anything.
-enum class Porazka {
-    brak,        // nothing: the count is in
-    zleDane,     // a token that is not a number in the range of int, or too few numbers
-    bladOdczytu, // the stream failed while more data was needed
-};
 
 // The most the reader takes from the stream at a time.
 inline constexpr std::size_t blokDomyslny = std::size_t{1} << 16U;
+
+// How many bytes of a refused token its message shows.
+inline constexpr std::size_t dlPokazu = 32;
+
+// What a tally came to: the count, or what stopped it short.
+struct Zliczenie {
+    int suma = 0;
+    Porazka porazka;
+};
 
 // Reads the first `ile` numbers of `we` and counts those whose binary digit
 // string is an almost-palindrome, palindromes included. It takes what the
@@ -22,8 +25,8 @@ inline constexpr std::size_t blokDomyslny = std::size_t{1} << 16U;
 // byte after it are in.
 //
 // A number is an optional "+" or "-" and decimal digits, in the range of int,
-// between white space of the C locale. Sets `suma` and returns brak, or sets
-// `blad` to a one-line, printable reason and says what went wrong. A refused
-// token is read no further than its message needs.
-Porazka zlicz(std::istream& we, int ile, int& suma, std::string& blad,
-              std::size_t blok = blokDomyslny);
+// between white space of the C locale. On failure, says which: bad data
+// (with the number, its line and at most dlPokazu bytes of the token), too
+// few numbers, an encoding other than plain text, or a read error while more
+// data was needed. A refused token is read no further than its message needs.
+Zliczenie zlicz(std::istream& we, int ile, std::size_t blok = blokDomyslny);

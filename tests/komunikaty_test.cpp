@@ -1,7 +1,7 @@
 // The system's reasons, in process: what a failed open is put down to.
 
-#include "komunikaty.h"
 #include "pliki.h"
+#include "system.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(Powody, ANonzeroErrnoIsTheSystemsTextAndZeroIsAnIOError) {
-    EXPECT_EQ(powodBledu(ENOENT), std::generic_category().message(ENOENT));
-    EXPECT_EQ(powodBledu(0), std::generic_category().message(EIO));
+    EXPECT_EQ(tekstPowodu(zErrno(ENOENT)), std::generic_category().message(ENOENT));
+    EXPECT_EQ(tekstPowodu(zErrno(0)), std::generic_category().message(EIO));
 }
 
 #ifdef _WIN32
@@ -32,14 +32,14 @@ TEST(Powody, AFileHeldOpenByAnotherProgramIsNamedAsSuch) {
     const HANDLE h = CreateFileW(plik.wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    const auto powod = powodOtwarcia(plik.string().c_str(), EACCES);
+    const auto powod = tekstPowodu(powodOtwarcia(plik.string().c_str(), EACCES));
     CloseHandle(h);
     fs::remove(plik);
-    const auto zajety = powodSystemu(ERROR_SHARING_VIOLATION);
+    const auto zajety = tekstPowodu({ERROR_SHARING_VIOLATION, true});
     EXPECT_EQ(powod, zajety);
-    EXPECT_NE(powod, powodBledu(EACCES));
-    const auto brak = powodSystemu(ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(powodOtwarcia(plik.string().c_str(), ENOENT), brak);
+    EXPECT_NE(powod, tekstPowodu(zErrno(EACCES)));
+    const auto brak = tekstPowodu({ERROR_FILE_NOT_FOUND, true});
+    EXPECT_EQ(tekstPowodu(powodOtwarcia(plik.string().c_str(), ENOENT)), brak);
 }
 #endif
 

@@ -1,8 +1,8 @@
 // The result file's replacement, in process, with the module's test hook
 // meddling with the temporary file's name between its creation and the write.
 
-#include "komunikaty.h"
 #include "pliki.h"
+#include "system.h"
 #include "zapis.h"
 #ifdef _WIN32
 #include "zapis_windows.h"
@@ -90,10 +90,11 @@ class Zapis : public ::testing::Test {
 };
 
 TEST_F(Zapis, WritesAndReplaces) {
-    std::string powod;
-    ASSERT_EQ(zapiszWynik("wyniki4_2.txt", "1514", powod), BladZapisu::brak) << powod;
+    auto w = zapiszWynik("wyniki4_2.txt", "1514");
+    ASSERT_EQ(w.rodzaj, Rodzaj::brak) << tekstPowodu(w.powod);
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
-    ASSERT_EQ(zapiszWynik("wyniki4_2.txt", "7", powod), BladZapisu::brak) << powod;
+    w = zapiszWynik("wyniki4_2.txt", "7");
+    ASSERT_EQ(w.rodzaj, Rodzaj::brak) << tekstPowodu(w.powod);
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "7");
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }
@@ -103,10 +104,9 @@ TEST_F(Zapis, WritesAndReplaces) {
 TEST_F(Zapis, MakesTheTemporaryFileBesideTheResult) {
     fs::create_directory("pod");
     static fs::path tymczasowy;
-    std::string powod;
     const auto w =
-        zapiszWynik("pod/wyniki4_2.txt", "1514", powod, [](const fs::path& n) { tymczasowy = n; });
-    EXPECT_EQ(w, BladZapisu::brak) << powod;
+        zapiszWynik("pod/wyniki4_2.txt", "1514", [](const fs::path& n) { tymczasowy = n; });
+    EXPECT_EQ(w.rodzaj, Rodzaj::brak) << tekstPowodu(w.powod);
     EXPECT_EQ(czytajPlik("pod/wyniki4_2.txt"), "1514");
     EXPECT_TRUE(fs::equivalent(fs::absolute(tymczasowy).parent_path(), "pod")) << tymczasowy;
     EXPECT_TRUE(tymczasowy.filename().string().starts_with(".wyniki4_2.txt.")) << tymczasowy;
@@ -127,9 +127,8 @@ TEST_F(Zapis, NeverWritesThroughASwappedName) {
                                     fs::remove(n);
                                     ASSERT_EQ(mkfifo(n.c_str(), 0600), 0);
                                 }}) {
-        std::string powod;
-        const auto w = zapiszWynik("wyniki4_2.txt", "1514", powod, podmiana);
-        EXPECT_EQ(w, BladZapisu::brak) << powod;
+        const auto w = zapiszWynik("wyniki4_2.txt", "1514", podmiana);
+        EXPECT_EQ(w.rodzaj, Rodzaj::brak) << tekstPowodu(w.powod);
         EXPECT_EQ(czytajPlik("ofiara/plik"), "the victim's own");
         fs::remove("wyniki4_2.txt");
         for (const auto& n : wpisy()) {
@@ -146,21 +145,20 @@ TEST_F(Zapis, NeverWritesThroughASwappedName) {
 TEST_F(Zapis, AReadOnlyResult) {
     zapiszPlik("wyniki4_2.txt", "earlier");
     fs::permissions("wyniki4_2.txt", fs::perms::owner_read);
-    std::string powod;
-    const auto w = zapiszWynik("wyniki4_2.txt", "1514", powod);
+    const auto w = zapiszWynik("wyniki4_2.txt", "1514");
 #ifdef _WIN32
     const bool zastapiony = false;
-    const auto odmowa = powodSystemu(ERROR_ACCESS_DENIED);
+    const auto odmowa = tekstPowodu({ERROR_ACCESS_DENIED, true});
 #else
     const bool zastapiony = geteuid() == 0;
     const auto odmowa = std::generic_category().message(EACCES);
 #endif
     if (zastapiony) {
-        EXPECT_EQ(w, BladZapisu::brak) << powod;
+        EXPECT_EQ(w.rodzaj, Rodzaj::brak) << tekstPowodu(w.powod);
         EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
     } else {
-        EXPECT_EQ(w, BladZapisu::zastapienie);
-        EXPECT_EQ(powod, odmowa);
+        EXPECT_EQ(w.rodzaj, Rodzaj::zastapienie);
+        EXPECT_EQ(tekstPowodu(w.powod), odmowa);
         EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
     }
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
@@ -170,10 +168,9 @@ TEST_F(Zapis, AReadOnlyResult) {
 // one simply takes its place.
 TEST_F(Zapis, AResultThatVanishesMeanwhileIsReplaced) {
     zapiszPlik("wyniki4_2.txt", "earlier");
-    std::string powod;
-    const auto w = zapiszWynik("wyniki4_2.txt", "1514", powod,
-                               [](const fs::path&) { fs::remove("wyniki4_2.txt"); });
-    EXPECT_EQ(w, BladZapisu::brak) << powod;
+    const auto w =
+        zapiszWynik("wyniki4_2.txt", "1514", [](const fs::path&) { fs::remove("wyniki4_2.txt"); });
+    EXPECT_EQ(w.rodzaj, Rodzaj::brak) << tekstPowodu(w.powod);
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }
@@ -185,13 +182,12 @@ TEST_F(Zapis, AResultHeldOpenStaysAsItWas) {
     const HANDLE h =
         CreateFileW(L"wyniki4_2.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    std::string powod;
-    const auto w = zapiszWynik("wyniki4_2.txt", "1514", powod);
+    const auto w = zapiszWynik("wyniki4_2.txt", "1514");
     CloseHandle(h);
-    EXPECT_EQ(w, BladZapisu::zastapienie);
+    EXPECT_EQ(w.rodzaj, Rodzaj::zastapienie);
     // Named as held open, not as a refusal, once the retries are over.
-    const auto otwarty = powodSystemu(ERROR_SHARING_VIOLATION);
-    EXPECT_EQ(powod, otwarty);
+    EXPECT_TRUE(w.powod.windows);
+    EXPECT_EQ(w.powod.kod, ERROR_SHARING_VIOLATION) << tekstPowodu(w.powod);
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }
@@ -202,8 +198,7 @@ TEST_F(Zapis, AResultHeldOpenStaysAsItWas) {
 TEST_F(Zapis, KeepsTheHiddenSystemAndNotIndexedAttributes) {
     constexpr DWORD zachowane =
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    std::string powod;
-    ASSERT_EQ(zapiszWynik("wyniki4_2.txt", "1", powod), BladZapisu::brak) << powod;
+    ASSERT_EQ(zapiszWynik("wyniki4_2.txt", "1").rodzaj, Rodzaj::brak);
     EXPECT_EQ(GetFileAttributesW(L"wyniki4_2.txt") & zachowane, 0U);
     for (const DWORD a : {DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_SYSTEM},
                           DWORD{FILE_ATTRIBUTE_NOT_CONTENT_INDEXED},
@@ -216,7 +211,8 @@ TEST_F(Zapis, KeepsTheHiddenSystemAndNotIndexedAttributes) {
         if ((a & FILE_ATTRIBUTE_NOT_CONTENT_INDEXED) == 0) {
             ASSERT_EQ(bylo, a);
         }
-        ASSERT_EQ(zapiszWynik("wyniki4_2.txt", "1514", powod), BladZapisu::brak) << powod;
+        const auto w = zapiszWynik("wyniki4_2.txt", "1514");
+        ASSERT_EQ(w.rodzaj, Rodzaj::brak) << tekstPowodu(w.powod);
         EXPECT_EQ(GetFileAttributesW(L"wyniki4_2.txt") & zachowane, bylo);
         EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
         EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
@@ -264,8 +260,7 @@ TEST(ZapisDeathTest, ConsoleEventsEndTheRunButNotAReplacement) {
                 // By its name in the working directory: a path does not
                 // round-trip through a narrow string on Windows.
                 fs::current_path(katalog);
-                std::string powod;
-                (void)zapiszWynik("wyniki4_2.txt", "1514", powod, [](const fs::path&) {
+                (void)zapiszWynik("wyniki4_2.txt", "1514", [](const fs::path&) {
                     std::thread([] { (void)naPrzerwanieKonsoli(biezace); }).detach();
                     Sleep(200); // the handler's thread is under way before the write goes on
                 });
@@ -286,11 +281,9 @@ TEST(ZapisDeathTest, ConsoleEventsEndTheRunButNotAReplacement) {
 // The temporary file removed by someone else: the failed step is the rename.
 TEST_F(Zapis, NamesAFailedReplacement) {
     zapiszPlik("wyniki4_2.txt", "earlier");
-    std::string powod;
-    const auto w =
-        zapiszWynik("wyniki4_2.txt", "1514", powod, [](const fs::path& n) { fs::remove(n); });
-    EXPECT_EQ(w, BladZapisu::zastapienie);
-    EXPECT_EQ(powod, std::generic_category().message(ENOENT));
+    const auto w = zapiszWynik("wyniki4_2.txt", "1514", [](const fs::path& n) { fs::remove(n); });
+    EXPECT_EQ(w.rodzaj, Rodzaj::zastapienie);
+    EXPECT_EQ(w.powod.kod, static_cast<unsigned long>(ENOENT));
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }

@@ -1,3 +1,4 @@
+#include "komunikaty.h"
 #include "losowanie.h"
 #include "wzorzec.h"
 #include "zlicz.h"
@@ -18,39 +19,26 @@ using namespace std::string_literals;
 
 namespace {
 
+// What a tally came to, with the failure's message as the user reads it
+// (in English, as these tests choose no language).
 struct Wynik {
-    Porazka kod;
+    Rodzaj rodzaj;
     int suma;
     std::string blad;
 };
 
+Wynik wynik(const Zliczenie& z) {
+    return {z.porazka.rodzaj, z.porazka.rodzaj == Rodzaj::brak ? z.suma : -1, tresc(z.porazka)};
+}
+
 Wynik policz(const std::string& dane, int ile, std::size_t blok = blokDomyslny) {
     std::istringstream we(dane);
-    Wynik w{Porazka::brak, -1, ""};
-    w.kod = zlicz(we, ile, w.suma, w.blad, blok);
-    return w;
+    return wynik(zlicz(we, ile, blok));
 }
 
 // Every table runs at these block sizes, so that each token and each line end
 // is also split across blocks at every place.
 constexpr std::size_t bloki[] = {1, 2, 3, 7, blokDomyslny};
-
-// And each with eight blanks after the data as well, so that a token at the
-// end is followed by a whole word of the block: the eight-digit fast path
-// then sees it, where without them it ends the data.
-struct Wariant {
-    std::size_t blok;
-    std::string ogon;
-};
-std::vector<Wariant> warianty() {
-    std::vector<Wariant> v;
-    for (const auto blok : bloki) {
-        for (const std::string ogon : {"", "        "}) {
-            v.push_back({blok, ogon});
-        }
-    }
-    return v;
-}
 
 int policzBitowo(const std::vector<long long>& liczby) {
     int n = 0;
@@ -79,10 +67,10 @@ TEST(Zlicz, CountsAlmostPalindromes) {
         {"6\t10\n12\v9\f5\r\n11  ", 6, 5},   // every white-space byte of the C locale
         {"", 0, 0},
     };
-    for (const auto& [blok, ogon] : warianty()) {
+    for (const auto blok : bloki) {
         for (const auto& p : przypadki) {
-            const auto w = policz(p.dane + ogon, p.ile, blok);
-            EXPECT_EQ(w.kod, Porazka::brak) << p.dane << " (block " << blok << "): " << w.blad;
+            const auto w = policz(p.dane, p.ile, blok);
+            EXPECT_EQ(w.rodzaj, Rodzaj::brak) << p.dane << " (block " << blok << "): " << w.blad;
             EXPECT_EQ(w.suma, p.suma) << p.dane << " (block " << blok << ")";
         }
     }
@@ -102,7 +90,7 @@ TEST(Zlicz, AgreesWithBitsOnManyNumbersAcrossBlocks) {
     }
     for (const auto blok : {std::size_t{7}, blokDomyslny}) {
         const auto w = policz(dane, static_cast<int>(liczby.size()), blok);
-        ASSERT_EQ(w.kod, Porazka::brak) << w.blad;
+        ASSERT_EQ(w.rodzaj, Rodzaj::brak) << w.blad;
         EXPECT_EQ(w.suma, policzBitowo(liczby)) << "block " << blok;
     }
 }
@@ -111,7 +99,7 @@ TEST(Zlicz, TokenSplitAtTheBlockEdge) {
     // Put a number across the edge of the default block.
     for (const std::size_t przed : {65533U, 65534U, 65535U, 65536U}) {
         const auto w = policz(std::string(przed, ' ') + "1011 6", 2);
-        EXPECT_EQ(w.kod, Porazka::brak) << przed << ": " << w.blad;
+        EXPECT_EQ(w.rodzaj, Rodzaj::brak) << przed << ": " << w.blad;
         EXPECT_EQ(w.suma, 1) << przed;
     }
 }
@@ -177,10 +165,10 @@ TEST(Zlicz, RefusesBadData) {
         {std::string(40, '0') + "2147483648", 1,
          "number 1 (line 1): out of range: \"" + std::string(32, '0') + "\"..."},
     };
-    for (const auto& [blok, ogon] : warianty()) {
+    for (const auto blok : bloki) {
         for (const auto& p : przypadki) {
-            const auto w = policz(p.dane + ogon, p.ile, blok);
-            EXPECT_EQ(w.kod, Porazka::zleDane) << p.blad << " (block " << blok << ")";
+            const auto w = policz(p.dane, p.ile, blok);
+            EXPECT_EQ(status(w.rodzaj), 65) << p.blad << " (block " << blok << ")";
             EXPECT_EQ(w.blad, p.blad) << "block " << blok;
         }
     }
@@ -195,56 +183,56 @@ TEST(Zlicz, TellsTheEncodingByTheFirstBytes) {
     const struct {
         std::string dane;
         int ile;
-        Porazka kod;
+        bool odrzucone;
         int suma;
         std::string blad;
     } przypadki[] = {
         {"\xef\xbb\xbf"
          "12",
-         1, Porazka::brak, 1, ""},
+         1, false, 1, ""},
         {"\xef\xbb\xbf"
          "6 11\r\n13 5",
-         4, Porazka::brak, 2, ""},
+         4, false, 2, ""},
         {"\xef\xbb\xbf"
          "\n5\n5x",
-         2, Porazka::zleDane, 0, R"(number 2 (line 3): not an integer: "5x")"},
-        {"\xef\xbb\xbf", 1, Porazka::zleDane, 0, "too few numbers: 0 of 1"},
+         2, true, 0, R"(number 2 (line 3): not an integer: "5x")"},
+        {"\xef\xbb\xbf", 1, true, 0, "too few numbers: 0 of 1"},
         {"\xef\xbb\xbf\xef\xbb\xbf"
          "5",
-         1, Porazka::zleDane, 0, R"(number 1 (line 1): not an integer: "\xef\xbb\xbf5")"},
+         1, true, 0, R"(number 1 (line 1): not an integer: "\xef\xbb\xbf5")"},
         {"5 \xef\xbb\xbf"
          "5",
-         2, Porazka::zleDane, 0, R"(number 2 (line 1): not an integer: "\xef\xbb\xbf5")"},
+         2, true, 0, R"(number 2 (line 1): not an integer: "\xef\xbb\xbf5")"},
         {"\xef\xbb"
          "5",
-         1, Porazka::zleDane, 0, R"(number 1 (line 1): not an integer: "\xef\xbb5")"},
+         1, true, 0, R"(number 1 (line 1): not an integer: "\xef\xbb5")"},
         {"\xff\xfe"
          "5\0 \0"
          "6\0"s,
-         2, Porazka::zleDane, 0, "the data is UTF-16LE text" + zamiast},
+         2, true, 0, "the data is UTF-16LE text" + zamiast},
         {"\xfe\xff\0"
          "5\0 \0"
          "6"s,
-         2, Porazka::zleDane, 0, "the data is UTF-16BE text" + zamiast},
+         2, true, 0, "the data is UTF-16BE text" + zamiast},
         {"\xff\xfe\0\0"
          "5\0\0\0"s,
-         1, Porazka::zleDane, 0, "the data is UTF-32LE text" + zamiast},
+         1, true, 0, "the data is UTF-32LE text" + zamiast},
         {"\0\0\xfe\xff\0\0\0"
          "5"s,
-         1, Porazka::zleDane, 0, "the data is UTF-32BE text" + zamiast},
-        {"\xff\xfe", 1, Porazka::zleDane, 0, "the data is UTF-16LE text" + zamiast},
+         1, true, 0, "the data is UTF-32BE text" + zamiast},
+        {"\xff\xfe", 1, true, 0, "the data is UTF-16LE text" + zamiast},
         {"5 \xff\xfe"
          "6",
-         2, Porazka::zleDane, 0, R"(number 2 (line 1): not an integer: "\xff\xfe6")"},
-        {"\0\0\xfe"s, 1, Porazka::zleDane, 0,
-         R"(number 1 (line 1): not an integer: "\x00\x00\xfe")"},
+         2, true, 0, R"(number 2 (line 1): not an integer: "\xff\xfe6")"},
+        {"\0\0\xfe"s, 1, true, 0, R"(number 1 (line 1): not an integer: "\x00\x00\xfe")"},
     };
-    for (const auto& [blok, ogon] : warianty()) {
+    for (const auto blok : bloki) {
         for (const auto& p : przypadki) {
-            const auto w = policz(p.dane + ogon, p.ile, blok);
-            EXPECT_EQ(w.kod, p.kod) << p.blad << " (block " << blok << ")";
+            const auto w = policz(p.dane, p.ile, blok);
+            EXPECT_EQ(status(w.rodzaj), p.odrzucone ? 65 : 0)
+                << p.blad << " (block " << blok << ")";
             EXPECT_EQ(w.blad, p.blad) << "block " << blok;
-            if (p.kod == Porazka::brak) {
+            if (!p.odrzucone) {
                 EXPECT_EQ(w.suma, p.suma) << "block " << blok;
             }
         }
@@ -257,7 +245,7 @@ TEST(Zlicz, RefusesTheIntLimitsFollowedByAForeignByteWhereverABlockEnds) {
     for (const std::string token : {"2147483647x", "-2147483648x", "+2147483647\x01"}) {
         for (std::size_t przed = 0; przed < token.size(); ++przed) {
             const auto w = policz(std::string(przed, ' ') + token + " 5", 1, token.size());
-            EXPECT_EQ(w.kod, Porazka::zleDane) << token << " after " << przed << " blanks";
+            EXPECT_EQ(w.rodzaj, Rodzaj::nieLiczba) << token << " after " << przed << " blanks";
             EXPECT_EQ(w.blad,
                       "number 1 (line 1): not an integer: " +
                           (token.back() == 'x' ? "\"" + token + "\"" : "\"+2147483647\\x01\""))
@@ -269,7 +257,7 @@ TEST(Zlicz, RefusesTheIntLimitsFollowedByAForeignByteWhereverABlockEnds) {
 TEST(Zlicz, AcceptsTheIntLimits) {
     for (const auto blok : bloki) {
         const auto w = policz("2147483647 -2147483648 +2147483647 -000000000002147483648", 4, blok);
-        EXPECT_EQ(w.kod, Porazka::brak) << w.blad;
+        EXPECT_EQ(w.rodzaj, Rodzaj::brak) << w.blad;
         EXPECT_EQ(w.suma, 4);
     }
 }
@@ -311,20 +299,17 @@ TEST(Zlicz, ReadErrorsOnlyWhenMoreDataIsNeeded) {
         for (const auto& p : przypadki) {
             ZepsutyBufor bufor(p.dane);
             std::istream we(&bufor);
-            int suma = -1;
-            std::string blad;
-            const auto w = zlicz(we, p.ile, suma, blad, blok);
+            const auto w = wynik(zlicz(we, p.ile, blok));
             SCOPED_TRACE('"' + p.dane + "\" block " + std::to_string(blok));
             if (p.blad) {
-                EXPECT_EQ(w, Porazka::bladOdczytu);
-                EXPECT_EQ(blad.rfind("read error: ", 0), 0U) << blad;
-                EXPECT_EQ(suma, -1);
+                EXPECT_EQ(w.rodzaj, Rodzaj::odczyt);
+                EXPECT_EQ(w.blad.rfind("read error: ", 0), 0U) << w.blad;
             } else if (p.dane.back() == 'x') {
-                EXPECT_EQ(w, Porazka::zleDane);
-                EXPECT_EQ(blad, R"(number 2 (line 1): not an integer: "2x")");
+                EXPECT_EQ(w.rodzaj, Rodzaj::nieLiczba);
+                EXPECT_EQ(w.blad, R"(number 2 (line 1): not an integer: "2x")");
             } else {
-                EXPECT_EQ(w, Porazka::brak) << blad;
-                EXPECT_EQ(suma, p.suma);
+                EXPECT_EQ(w.rodzaj, Rodzaj::brak) << w.blad;
+                EXPECT_EQ(w.suma, p.suma);
             }
         }
     }
@@ -371,11 +356,10 @@ TEST(Zlicz, ARefusedTokenIsReadNoFurtherThanItsMessage) {
     for (const auto& p : przypadki) {
         BezKonca bufor(p.poczatek, p.wzor);
         std::istream we(&bufor);
-        int suma = -1;
-        std::string blad;
-        EXPECT_EQ(zlicz(we, 5000, suma, blad), Porazka::zleDane);
-        EXPECT_EQ(blad.rfind(p.blad, 0), 0U) << blad;
-        EXPECT_EQ(blad.substr(blad.size() - 4), "\"...") << blad;
+        const auto w = wynik(zlicz(we, 5000));
+        EXPECT_EQ(status(w.rodzaj), 65);
+        EXPECT_EQ(w.blad.rfind(p.blad, 0), 0U) << w.blad;
+        EXPECT_EQ(w.blad.substr(w.blad.size() - 4), "\"...") << w.blad;
         // One block of the device, whatever the stream holds beyond it.
         EXPECT_LE(bufor.wydane(), p.poczatek.size() + (std::size_t{1} << 20U));
     }
@@ -413,10 +397,9 @@ TEST(Zlicz, CountsLinesPastTheIntRange) {
         bool koniec_ = false;
     } bufor;
     std::istream we(&bufor);
-    int suma = -1;
-    std::string blad;
-    EXPECT_EQ(zlicz(we, 1, suma, blad), Porazka::zleDane);
-    EXPECT_EQ(blad, R"(number 1 (line 2147483651): not an integer: "x")");
+    const auto w = wynik(zlicz(we, 1));
+    EXPECT_EQ(w.rodzaj, Rodzaj::nieLiczba);
+    EXPECT_EQ(w.blad, R"(number 1 (line 2147483651): not an integer: "x")");
 }
 
 } // namespace

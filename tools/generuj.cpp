@@ -4,7 +4,6 @@
 //
 // One number a line, from the mix in losowanie.h.
 
-#include "komunikaty.h"
 #include "losowanie.h"
 #include "statusy.h"
 
@@ -14,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -23,8 +23,11 @@ bool czytaj(std::string_view a, std::uint32_t& w) {
     return ec == std::errc{} && p == koniec;
 }
 
+// A failed write that left errno unset is still an I/O error.
 int bladZapisu() {
-    (void)std::fprintf(stderr, "generuj: write error: %s\n", powodBledu(errno).c_str());
+    const int kod = errno != 0 ? errno : EIO;
+    (void)std::fprintf(stderr, "generuj: write error: %s\n",
+                       std::generic_category().message(kod).c_str());
     return EX_IOERR;
 }
 

@@ -21,7 +21,7 @@ tidy build/fuzz fuzz/*.cpp
 mingw_inc=$(echo | x86_64-w64-mingw32-g++-posix -x c++ -E -Wp,-v - 2>&1 |
     sed -n 's/^ \(\/.*\)/\1/p' | grep -E 'c\+\+|mingw32/include$')
 printf '%s\n' src/*_windows.cpp tests/zapis_test.cpp tests/zlicz_test.cpp tests/palindrom_test.cpp \
-    tests/komunikaty_test.cpp tests/osiem_test.cpp |
+    tests/komunikaty_test.cpp |
     xargs -P "$jobs" -n 1 clang-tidy -p build/windows --quiet --extra-arg=--target=x86_64-w64-mingw32 \
         $(printf -- '--extra-arg=-isystem%s ' $mingw_inc) 2> >(bare)
 echo "clang-tidy: clean"

@@ -1,12 +1,19 @@
-// The system's reasons and standard error on POSIX systems: errno's text,
-// and one write of the whole line; Linux says where the program is.
+// What POSIX systems say: errno's text, one write of the whole line, and on
+// Linux where the program is.
 
-#include "komunikaty.h"
+#include "system.h"
 
+#include <cerrno>
 #include <iostream>
+#include <system_error>
 
-std::string powodOtwarcia(const char* /*sciezka*/, int kod) {
-    return powodBledu(kod);
+std::string tekstPowodu(const Powod& powod) {
+    const auto kod = static_cast<int>(powod.kod);
+    return std::generic_category().message(kod != 0 ? kod : EIO);
+}
+
+Powod powodOtwarcia(const char* /*sciezka*/, int kod) {
+    return zErrno(kod);
 }
 
 std::string sciezkaTekstem(const std::filesystem::path& sciezka) {

@@ -1,10 +1,12 @@
-// The system's reasons and standard error on Windows: FormatMessageW's text
-// in the user's language, as UTF-8; a console is written wide, with
-// WriteConsoleW, so that it shows that text whatever its code page.
+// What Windows says: FormatMessageW's text in the user's language, as UTF-8;
+// a console is written wide, with WriteConsoleW, so that it shows that text
+// whatever its code page.
 
-#include "komunikaty.h"
+#include "system.h"
 
+#include <cerrno>
 #include <iostream>
+#include <system_error>
 #include <windows.h>
 
 namespace {
@@ -28,9 +30,8 @@ std::wstring naSzerokie(const std::string& s) {
     return pom;
 }
 
-} // namespace
-
-std::string powodSystemu(unsigned long kod) {
+// Windows' own text for the error `kod`.
+std::string tekstWindows(unsigned long kod) {
     wchar_t* tekst = nullptr;
     const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                        FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -44,23 +45,35 @@ std::string powodSystemu(unsigned long kod) {
     return pom;
 }
 
+} // namespace
+
+std::string tekstPowodu(const Powod& powod) {
+    if (powod.windows) {
+        return tekstWindows(powod.kod);
+    }
+    // The C runtime's, for what Windows has no text of its own: "Is a
+    // directory".
+    const auto kod = static_cast<int>(powod.kod);
+    return std::generic_category().message(kod != 0 ? kod : EIO);
+}
+
 std::string sciezkaTekstem(const std::filesystem::path& sciezka) {
     const auto& w = sciezka.native();
     return naUtf8(w.data(), static_cast<int>(w.size()));
 }
 
-std::string powodOtwarcia(const char* sciezka, int kod) {
+Powod powodOtwarcia(const char* sciezka, int kod) {
     // The C library maps every refusal to EACCES; the system knows better,
     // so it is asked once more, sharing as the stream's own open does.
     const HANDLE h =
         CreateFileW(naSzerokie(sciezka).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        return powodSystemu(GetLastError());
+        return {GetLastError(), true};
     }
     // It opens now: whatever stopped the first open has passed.
     (void)CloseHandle(h);
-    return powodBledu(kod);
+    return zErrno(kod);
 }
 
 void wypisz(const std::string& linia) {

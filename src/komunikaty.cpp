@@ -1,0 +1,241 @@
+// Every message binpal prints, and the one place that chooses their
+// language: a run that succeeds never does. Each message is a whole phrase
+// whose placeholders, %s, %d and %lld, sformatuj fills in; a catalog may
+// reorder them (%2$s). The "binpal: FILE: " frame and a quoted token are
+// never translated.
+
+#include "komunikaty.h"
+
+#include "jezyk.h"
+#include "sciezki.h"
+#include "statusy.h"
+#include "system.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#if BINPAL_NLS
+#include <libintl.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Whether the user's language is in force: set once zglos has chosen it.
+bool wybrany = false;
+
+// The message `tekst` in the user's language.
+[[gnu::format_arg(1)]] const char* tlumacz(const char* tekst) {
+#if BINPAL_NLS
+    return gettext(tekst);
+#else
+    return tekst;
+#endif
+}
+
+// The message for `n` things: `jeden` or `wiele` in English, as many forms
+// as the user's language has in a catalog.
+[[gnu::format_arg(1), gnu::format_arg(2)]] const char* tlumaczN(const char* jeden,
+                                                                const char* wiele,
+                                                                unsigned long n) {
+#if BINPAL_NLS
+    return ngettext(jeden, wiele, n);
+#else
+    return n == 1 ? jeden : wiele;
+#endif
+}
+
+// `wzor` with its placeholders filled in, as snprintf does it; the compiler
+// checks each call's arguments against the message's literal.
+[[gnu::format(printf, 1, 2)]] std::string sformatuj(const char* wzor, ...) {
+    std::va_list a;
+    va_start(a, wzor);
+    std::va_list b;
+    va_copy(b, a);
+    const int n = std::vsnprintf(nullptr, 0, wzor, a);
+    va_end(a);
+    std::string s;
+    if (n >= 0) {
+        s.resize(static_cast<std::size_t>(n) + 1);
+        (void)std::vsnprintf(s.data(), s.size(), wzor, b);
+        s.resize(static_cast<std::size_t>(n));
+    }
+    va_end(b);
+    return n >= 0 ? s : wzor;
+}
+
+// Quotes a token's bytes for a message, escaping every byte that is not
+// printable ASCII, so that a data file can never put control bytes on the
+// terminal; "..." after it says it went on.
+std::string cytat(std::string_view a, bool obciety) {
+    static constexpr std::string_view hex = "0123456789abcdef";
+    std::string pom = "\"";
+    for (const char ch : a) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == '"' || b == '\\') {
+            pom += '\\';
+            pom += ch;
+        } else if (b >= 0x20 && b < 0x7f) {
+            pom += ch;
+        } else {
+            pom += "\\x";
+            pom += hex[b >> 4U];
+            pom += hex[b & 0xfU];
+        }
+    }
+    pom += '"';
+    if (obciety) {
+        pom += "...";
+    }
+    return pom;
+}
+
+// The reason, and a temporary file left behind, if any.
+std::string powod(const Porazka& p) {
+    auto r = tekstPowodu(p.powod);
+    if (!p.pozostaly.empty()) {
+        r = sformatuj(tlumacz("%s, and could not remove %s: %s"), r.c_str(), p.pozostaly.c_str(),
+                      tekstPowodu(p.powodPozostalego).c_str());
+    }
+    return r;
+}
+
+// Where binpal looked for the data, as an absolute path, the part of it
+// that exists resolved: the fixed path is relative to a working directory
+// that the user may not have meant. Empty where there is none to be had.
+std::string szukany() {
+    std::error_code ec;
+    const auto p = fs::weakly_canonical(fs::absolute(sciezkaDanych, ec), ec);
+    return ec ? std::string() : sciezkaTekstem(p);
+}
+
+// The folder that holds the result, as an absolute path that the user can
+// act on; empty where the working directory cannot be had.
+std::string katalogWyniku() {
+    std::error_code ec;
+    const auto p = fs::absolute(sciezkaWyniku, ec).parent_path();
+    return ec ? std::string() : sciezkaTekstem(p);
+}
+
+} // namespace
+
+std::string tresc(const Porazka& p) {
+    switch (p.rodzaj) {
+    case Rodzaj::brak:
+        return {};
+    case Rodzaj::otwarcie:
+        if (const auto gdzie = szukany(); !gdzie.empty()) {
+            return sformatuj(tlumacz("cannot open: %s (looked for %s)"), powod(p).c_str(),
+                             gdzie.c_str());
+        }
+        return sformatuj(tlumacz("cannot open: %s"), powod(p).c_str());
+    case Rodzaj::kodowanie:
+        return sformatuj(tlumacz("the data is %s text; save it as plain text (ANSI or UTF-8)"),
+                         p.kodowanie);
+    case Rodzaj::zaMalo:
+        return sformatuj(tlumaczN("too few numbers: %d of %d", "too few numbers: %d of %d",
+                                  static_cast<unsigned long>(p.nr)),
+                         p.nr, p.ile);
+    case Rodzaj::nieLiczba:
+        return sformatuj(tlumacz("number %d (line %lld): not an integer: %s"), p.nr, p.linia,
+                         cytat(p.token, p.obciety).c_str());
+    case Rodzaj::pozaZakresem:
+        return sformatuj(tlumacz("number %d (line %lld): out of range: %s"), p.nr, p.linia,
+                         cytat(p.token, p.obciety).c_str());
+    case Rodzaj::odczyt:
+        return sformatuj(tlumacz("read error: %s"), powod(p).c_str());
+    case Rodzaj::utworzenie:
+        return sformatuj(tlumacz("cannot create: %s"), powod(p).c_str());
+    case Rodzaj::katalog:
+        if (const auto k = katalogWyniku(); !k.empty()) {
+            return sformatuj(tlumacz("cannot create a file in %s: %s"), k.c_str(),
+                             powod(p).c_str());
+        }
+        return sformatuj(tlumacz("cannot create: %s"), powod(p).c_str());
+    case Rodzaj::uprawnienia:
+        return sformatuj(tlumacz("cannot set permissions: %s"), powod(p).c_str());
+    case Rodzaj::zapis:
+        return sformatuj(tlumacz("write error: %s"), powod(p).c_str());
+    case Rodzaj::zastapienie:
+        return sformatuj(tlumacz("cannot replace: %s"), powod(p).c_str());
+    case Rodzaj::utrwalenie:
+        return sformatuj(tlumacz("write error: %s (the result is replaced, but may not survive a "
+                                 "power cut)"),
+                         powod(p).c_str());
+    case Rodzaj::pamiec:
+        return tlumacz("out of memory");
+    }
+    return {};
+}
+
+const char* plikPorazki(Rodzaj r) {
+    switch (r) {
+    case Rodzaj::otwarcie:
+    case Rodzaj::kodowanie:
+    case Rodzaj::zaMalo:
+    case Rodzaj::nieLiczba:
+    case Rodzaj::pozaZakresem:
+    case Rodzaj::odczyt:
+        return sciezkaDanych;
+    case Rodzaj::utworzenie:
+    case Rodzaj::katalog:
+    case Rodzaj::uprawnienia:
+    case Rodzaj::zapis:
+    case Rodzaj::zastapienie:
+    case Rodzaj::utrwalenie:
+        return sciezkaWyniku;
+    case Rodzaj::brak:
+    case Rodzaj::pamiec:
+        break;
+    }
+    return nullptr;
+}
+
+int status(Rodzaj r) {
+    switch (r) {
+    case Rodzaj::brak:
+        return 0;
+    case Rodzaj::otwarcie:
+        return EX_NOINPUT;
+    case Rodzaj::kodowanie:
+    case Rodzaj::zaMalo:
+    case Rodzaj::nieLiczba:
+    case Rodzaj::pozaZakresem:
+        return EX_DATAERR;
+    case Rodzaj::odczyt:
+    case Rodzaj::zapis:
+    case Rodzaj::utrwalenie:
+        return EX_IOERR;
+    case Rodzaj::utworzenie:
+    case Rodzaj::katalog:
+    case Rodzaj::uprawnienia:
+    case Rodzaj::zastapienie:
+        return EX_CANTCREAT;
+    case Rodzaj::pamiec:
+        return EX_OSERR;
+    }
+    return EX_SOFTWARE;
+}
+
+int zglos(const Porazka& p) {
+    if (!wybrany) {
+        ustawJezyk();
+        wybrany = true;
+    }
+    const char* plik = plikPorazki(p.rodzaj);
+    wypisz("binpal: " + (plik != nullptr ? std::string(plik) + ": " : std::string()) + tresc(p) +
+           "\n");
+    return status(p.rodzaj);
+}
+
+void brakPamieci() {
+    // No allocation here: the handler runs when there is no memory.
+    (void)std::fprintf(stderr, "binpal: %s\n",
+                       wybrany ? tlumacz("out of memory") : "out of memory");
+    std::_Exit(EX_OSERR);
+}
