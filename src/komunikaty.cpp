@@ -40,9 +40,8 @@ bool wybrany = false;
 
 // The message for `n` things: `jeden` or `wiele` in English, as many forms
 // as the user's language has in a catalog.
-[[gnu::format_arg(1), gnu::format_arg(2)]] const char* tlumaczN(const char* jeden,
-                                                                const char* wiele,
-                                                                unsigned long n) {
+[[gnu::format_arg(1), gnu::format_arg(2)]] const char*
+tlumaczN(const char* jeden, const char* wiele, unsigned long n) {
 #if BINPAL_NLS
     return ngettext(jeden, wiele, n);
 #else

@@ -3,6 +3,11 @@
 
 #include "przebieg.h"
 
+#include <fcntl.h>
+#include <map>
+#include <regex>
+#include <thread>
+
 using namespace std::string_literals;
 
 namespace {
@@ -218,13 +223,13 @@ TEST_F(E2eBezRoota, ReportsAnUnreadableDataFile) {
 TEST_F(E2e, ReportsBadDataByStatusWhenNobodyReadsTheMessage) {
     TYLKO_POSIX("SIGPIPE");
     zapiszPlik(dane_, "1 2 x");
-    const auto r = uruchom({}, [] {
-        int rura[2];
-        if (pipe(rura) == 0) {
-            close(rura[0]);
-            dup2(rura[1], 2);
-        }
-    });
+    int rura[2];
+    ASSERT_EQ(pipe(rura), 0);
+    close(rura[0]);
+    Dziecko d;
+    d.deskryptory.emplace_back(rura[1], 2);
+    const auto r = uruchom({}, d);
+    close(rura[1]);
     EXPECT_EQ(r.kod, 65);
     EXPECT_FALSE(fs::exists(wynik()));
 }
@@ -363,13 +368,9 @@ TEST_F(E2e, RunningOutOfMemoryIsReported) {
         SCOPED_TRACE("RLIMIT_DATA " + std::to_string(kib) + " KiB");
         std::error_code ec;
         fs::remove(wynik(), ec);
-        const auto r = uruchom(
-            {},
-            [kib] {
-                const rlimit l{kib * 1024, kib * 1024};
-                setrlimit(RLIMIT_DATA, &l);
-            },
-            false);
+        Dziecko zLimitem;
+        zLimitem.limity.emplace_back(RLIMIT_DATA, kib * 1024);
+        const auto r = uruchom({}, zLimitem, false);
         ++kody[r.kod];
         if (r.kod == 0) {
             EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
@@ -397,19 +398,12 @@ TEST_F(E2e, RunsOnASmallStack) {
     // stack also holds the environment, and where randomisation puts the
     // start-up's frames moves by several KiB from run to run; so binpal gets
     // a small fixed environment and a stack that is always laid out alike.
-    const auto r = uruchom(
-        {},
-        [] {
-            static char sciezka[] = "PATH=/usr/bin:/bin";
-            static char* male[] = {sciezka, nullptr};
-            environ = male;
-#ifdef __linux__
-            (void)personality(ADDR_NO_RANDOMIZE);
-#endif
-            const rlimit l{16384, 16384};
-            setrlimit(RLIMIT_STACK, &l);
-        },
-        false);
+    Dziecko male;
+    male.bezSrodowiska = true;
+    male.ustaw("PATH", "/usr/bin:/bin");
+    male.bezLosowania = true;
+    male.limity.emplace_back(RLIMIT_STACK, 16384);
+    const auto r = uruchom({}, male, false);
     EXPECT_EQ(r.kod, 0) << r.bledy;
     EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
 }

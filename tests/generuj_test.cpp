@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs generuj in a scratch directory; its output and errors come back.
-// `wyjscie` names another file for its output; `wDziecku` runs in the child.
+// `wyjscie` names another file for its output; `d` sets up the child.
 Przebieg generuj(const std::vector<std::string>& argumenty, const fs::path& wyjscie = {},
-                 const std::function<void()>& wDziecku = {}) {
+                 const Dziecko& d = {}) {
     std::string wzor = (fs::temp_directory_path() / "binpal-gen-XXXXXX").string();
     if (mkdtemp(wzor.data()) == nullptr) {
         ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
@@ -30,7 +30,7 @@ Przebieg generuj(const std::vector<std::string>& argumenty, const fs::path& wyjs
     argv.push_back(GENERUJ_EXE);
     argv.insert(argv.end(), argumenty.begin(), argumenty.end());
     auto p = uruchomProgram(argv, katalog, wyjscie.empty() ? katalog / "out" : wyjscie,
-                            katalog / "err", wDziecku);
+                            katalog / "err", d);
     fs::remove_all(katalog);
     return p;
 }
@@ -47,7 +47,9 @@ TEST(Sample, GeneratorReportsAFailedWrite) {
         int rura[2];
         ASSERT_EQ(pipe(rura), 0);
         close(rura[0]);
-        r = generuj({"1", ile}, "/dev/null", [&rura] { dup2(rura[1], 1); });
+        Dziecko d;
+        d.deskryptory.emplace_back(rura[1], 1);
+        r = generuj({"1", ile}, "/dev/null", d);
         close(rura[1]);
         EXPECT_EQ(r.kod, 74);
         EXPECT_EQ(r.bledy, "generuj: write error: Broken pipe\n");

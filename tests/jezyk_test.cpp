@@ -74,10 +74,8 @@ TEST_F(E2e, SpeaksTheUsersLanguage) {
         }
         for (const bool poPolsku : {false, true}) {
             SCOPED_TRACE(poPolsku ? "LANG=pl_PL.UTF-8" : "LANG=C");
-            const auto r = uruchom({}, [poPolsku] {
-                unsetenv("LC_ALL");
-                setenv("LANG", poPolsku ? polski : "C", 1);
-            });
+            const auto r =
+                uruchom({}, Dziecko().usun("LC_ALL").ustaw("LANG", poPolsku ? polski : "C"));
             EXPECT_EQ(r.kod, p.kod);
             EXPECT_EQ(r.bledy,
                       "binpal: " + p.plik + ": " + (poPolsku ? p.poPolsku : p.poAngielsku) + "\n");
@@ -100,12 +98,25 @@ TEST_F(E2e, LanguageIsHonouredButNotUnderC) {
     };
     for (const auto& [lokal, oczekiwany] : jezyki) {
         SCOPED_TRACE(lokal);
-        const auto r = uruchom({}, [lokal = lokal] {
-            setenv("LC_ALL", lokal, 1);
-            setenv("LANGUAGE", "pl", 1);
-        });
+        const auto r = uruchom({}, Dziecko().ustaw("LC_ALL", lokal).ustaw("LANGUAGE", "pl"));
         EXPECT_EQ(r.kod, 65);
         EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": " + oczekiwany + "\n");
+    }
+}
+
+// A run that succeeds says nothing, so it chooses no language: under any
+// locale it opens no locale file and no message catalog.
+TEST_F(E2eStrace, ASuccessfulRunOpensNoLocaleOrCatalog) {
+    zapiszPlik(dane_, zbuduj(losowe(5000, 4)).tekst);
+    for (const char* lokal : {"C", "C.UTF-8", polski}) {
+        SCOPED_TRACE(lokal);
+        const auto r = podStrace({"-e", "trace=open,openat"},
+                                 Dziecko().usun("LC_ALL").usun("LANGUAGE").ustaw("LANG", lokal));
+        EXPECT_EQ(r.kod, 0) << r.bledy;
+        const auto otwarte = czytajPlik(slad());
+        EXPECT_EQ(otwarte.find("locale"), std::string::npos) << otwarte;
+        EXPECT_EQ(otwarte.find(".mo\""), std::string::npos) << otwarte;
+        EXPECT_NE(otwarte.find("dane.txt"), std::string::npos) << otwarte;
     }
 }
 

@@ -17,37 +17,19 @@
 #include "uruchom.h"
 #include "wzorzec.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <grp.h>
-#include <map>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
-#ifdef __linux__
-#include <sys/personality.h>
-#endif
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-extern char** environ; // NOLINT(readability-redundant-declaration): POSIX leaves it to the program
 
 namespace fs = std::filesystem;
 
@@ -93,6 +75,13 @@ inline fs::path naSciezce(const std::string& nazwa) {
 
 class E2e : public ::testing::Test {
   protected:
+    // The system's texts in one known language, unless the case sets one.
+    static Dziecko wJezykuC(const Dziecko& d) {
+        Dziecko c = d;
+        c.zmienne.insert(c.zmienne.begin(), {{"LC_ALL", "C"}, {"LANGUAGE", std::nullopt}});
+        return c;
+    }
+
     void SetUp() override {
         std::string wzor = (fs::temp_directory_path() / "binpal-e2e-XXXXXX").string();
         ASSERT_NE(mkdtemp(wzor.data()), nullptr);
@@ -110,10 +99,9 @@ class E2e : public ::testing::Test {
         fs::remove_all(korzen_, ec);
     }
 
-    // Runs binpal in the tree; `wDziecku` runs in the child before the exec.
-    Przebieg uruchom(const std::vector<std::string>& argumenty = {},
-                     const std::function<void()>& wDziecku = {}, bool zOwijka = true,
-                     std::chrono::seconds limit = std::chrono::seconds(120)) {
+    // Runs binpal in the tree, set up as `d` says.
+    Przebieg uruchom(const std::vector<std::string>& argumenty = {}, const Dziecko& d = {},
+                     bool zOwijka = true, std::chrono::seconds limit = std::chrono::seconds(120)) {
         auto argv = emulator();
         if (zOwijka) {
             const auto w = owijka();
@@ -121,15 +109,8 @@ class E2e : public ::testing::Test {
         }
         argv.push_back(binpal());
         argv.insert(argv.end(), argumenty.begin(), argumenty.end());
-        // The system's texts in one known language, unless a case sets one.
-        const auto wJezykuC = [&wDziecku] {
-            setenv("LC_ALL", "C", 1);
-            unsetenv("LANGUAGE");
-            if (wDziecku) {
-                wDziecku();
-            }
-        };
-        auto r = uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wJezykuC, limit);
+        auto r =
+            uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wJezykuC(d), limit);
         if (windowsowy()) {
             // A Windows program ends its lines with CR LF.
             for (auto* t : {&r.wyjscie, &r.bledy}) {
@@ -151,14 +132,10 @@ class E2e : public ::testing::Test {
             ADD_FAILURE() << "pipe: " << std::strerror(errno);
             return {};
         }
-        auto r = uruchom(
-            {},
-            [&rura, limit] {
-                dup2(rura[1], 2);
-                const rlimit l{limit, limit};
-                setrlimit(RLIMIT_FSIZE, &l);
-            },
-            false);
+        Dziecko d;
+        d.deskryptory.emplace_back(rura[1], 2);
+        d.limity.emplace_back(RLIMIT_FSIZE, limit);
+        auto r = uruchom({}, d, false);
         close(rura[1]);
         char b[256];
         for (ssize_t n = 0; (n = read(rura[0], b, sizeof b)) > 0;) {
@@ -169,9 +146,9 @@ class E2e : public ::testing::Test {
     }
 
     // Runs binpal at a pseudo-terminal that `script` makes, its screen in
-    // wyjscie; `wDziecku` runs in the child before the exec of `script`.
-    // Wine makes a console of the terminal.
-    Przebieg wTerminalu(const fs::path& script, const std::function<void()>& wDziecku) {
+    // wyjscie; `d` is for `script`, which binpal inherits it from. Wine makes
+    // a console of the terminal.
+    Przebieg wTerminalu(const fs::path& script, Dziecko d) {
         auto przed = emulator();
         if (windowsowy()) {
             const auto w = owijka();
@@ -192,15 +169,9 @@ class E2e : public ::testing::Test {
             }
             polecenie += '\'';
         }
-        const auto wDzieckuSh = [&wDziecku] {
-            setenv("SHELL", "/bin/sh", 1);
-            if (wDziecku) {
-                wDziecku();
-            }
-        };
+        d.zmienne.insert(d.zmienne.begin(), {"SHELL", "/bin/sh"});
         return uruchomProgram({script.string(), "-qec", polecenie, "/dev/null"}, katalog_,
-                              korzen_ / "out", korzen_ / "err", wDzieckuSh,
-                              std::chrono::seconds(60));
+                              korzen_ / "out", korzen_ / "err", d, std::chrono::seconds(60));
     }
 
     // Where the runs under strace leave their trace, beside the tree.
@@ -210,7 +181,7 @@ class E2e : public ::testing::Test {
 
     // Runs binpal under `strace` with `opcje`, its trace in slad().
     Przebieg uruchomPodStrace(const fs::path& strace, const std::vector<std::string>& opcje,
-                              const std::function<void()>& wDziecku = {}) {
+                              const Dziecko& d = {}) {
         std::vector<std::string> argv = {strace.string(), "-o", slad().string()};
 #if defined(__SANITIZE_ADDRESS__)
         // LeakSanitizer cannot work under ptrace, and says so by failing.
@@ -218,7 +189,7 @@ class E2e : public ::testing::Test {
 #endif
         argv.insert(argv.end(), opcje.begin(), opcje.end());
         argv.push_back(binpal());
-        return uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wDziecku);
+        return uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", d);
     }
 
     fs::path wynik() const {
@@ -266,12 +237,6 @@ class E2eBezRoota : public E2e {
         }
     }
 };
-
-// A regular expression that matches `tekst` and nothing else.
-inline std::string wzorDoslowny(const std::string& tekst) {
-    static const std::regex specjalne(R"([.^$|()\[\]{}*+?\\])");
-    return std::regex_replace(tekst, specjalne, R"(\$&)");
-}
 
 // Numbers with white space of every kind between them, and their count.
 struct Dane {
@@ -391,9 +356,8 @@ class E2eStrace : public E2e {
         }
     }
 
-    Przebieg podStrace(const std::vector<std::string>& opcje,
-                       const std::function<void()>& wDziecku = {}) {
-        return uruchomPodStrace(strace_, opcje, wDziecku);
+    Przebieg podStrace(const std::vector<std::string>& opcje, const Dziecko& d = {}) {
+        return uruchomPodStrace(strace_, opcje, d);
     }
 
     // Traces one whole run over an earlier result.

@@ -51,10 +51,10 @@ TEST_F(E2eStrace, ASignalDuringTheWriteLeavesNoTemporaryFile) {
                          s.wywolania[k].nazwa);
             zapiszPlik(wynik(), wczesniejszy);
             // No core file beside the result from the signals that dump one.
-            const auto r = podStrace(wstrzyknij(s, k, ":signal=" + std::to_string(sygnal)), [] {
-                const rlimit l{0, 0};
-                setrlimit(RLIMIT_CORE, &l);
-            });
+            Dziecko bezZrzutu;
+            bezZrzutu.limity.emplace_back(RLIMIT_CORE, 0);
+            const auto r =
+                podStrace(wstrzyknij(s, k, ":signal=" + std::to_string(sygnal)), bezZrzutu);
             EXPECT_EQ(r.kod, kod) << r.bledy;
             EXPECT_EQ(r.bledy, "");
             EXPECT_EQ(obce(), std::vector<std::string>{});
@@ -71,15 +71,9 @@ TEST_F(E2eStrace, ASignalDuringTheWriteLeavesNoTemporaryFile) {
 
     // A signal ignored when binpal starts stays ignored, and one blocked
     // stays blocked after the window: the mask is given back as it was.
-    const std::function<void()> zastane[] = {
-        [] { (void)std::signal(SIGHUP, SIG_IGN); },
-        [] {
-            sigset_t z;
-            sigemptyset(&z);
-            sigaddset(&z, SIGHUP);
-            (void)sigprocmask(SIG_BLOCK, &z, nullptr);
-        },
-    };
+    Dziecko zastane[2];
+    zastane[0].ignorowane.push_back(SIGHUP);
+    zastane[1].wstrzymane.push_back(SIGHUP);
     for (const auto& przed : zastane) {
         zapiszPlik(wynik(), wczesniejszy);
         const auto r = podStrace({"-e", "inject=rename:signal=SIGHUP:when=1"}, przed);
@@ -127,7 +121,9 @@ TEST_F(E2e, CtrlCAtTheTerminalEndsTheRun) {
         }
         close(fd);
     });
-    const auto r = wTerminalu(script, [&] { dup2(klawiatura[0], 0); });
+    Dziecko zKlawiatury;
+    zKlawiatury.deskryptory.emplace_back(klawiatura[0], 0);
+    const auto r = wTerminalu(script, zKlawiatury);
     koniec = true;
     pisarz.join();
     close(klawiatura[0]);

@@ -3,9 +3,22 @@
 
 #include "przebieg.h"
 
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sys/stat.h>
+#include <thread>
+
 using namespace std::string_literals;
 
 namespace {
+
+// A regular expression that matches `tekst` and nothing else.
+std::string wzorDoslowny(const std::string& tekst) {
+    static const std::regex specjalne(R"([.^$|()\[\]{}*+?\\])");
+    return std::regex_replace(tekst, specjalne, R"(\$&)");
+}
 
 TEST_F(E2e, ReportsAResultThatIsADirectory) {
     zapiszPlik(dane_, zbuduj(losowe(5000, 10)).tekst);
@@ -53,12 +66,8 @@ TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
     zapiszPlik(wynik(), "kept");
     // Read-only to Wine: no write bit.
     fs::permissions(wynik(), fs::perms::owner_read);
-    const auto poPolsku = [] {
-        setenv("LANG", "pl_PL.UTF-8", 1);
-        unsetenv("LC_ALL");
-        unsetenv("LC_MESSAGES");
-        unsetenv("LANGUAGE");
-    };
+    const auto poPolsku =
+        Dziecko().ustaw("LANG", "pl_PL.UTF-8").usun("LC_ALL").usun("LC_MESSAGES").usun("LANGUAGE");
     const auto r = uruchom({}, poPolsku);
     EXPECT_EQ(r.kod, 73);
     EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot replace: Odm\xc3\xb3wiono dost\xc4\x99pu\n");
@@ -152,7 +161,9 @@ TEST_F(E2e, GivesTheResultThePermissionsItHad) {
 
     zapiszPlik(wynik(), "old");
     fs::permissions(wynik(), perms::owner_read | perms::owner_write | perms::others_read);
-    auto r = uruchom({}, [] { umask(077); });
+    Dziecko d;
+    d.umaska = 077;
+    auto r = uruchom({}, d);
     EXPECT_EQ(r.kod, 0) << r.bledy;
     EXPECT_EQ(tryb(), perms::owner_read | perms::owner_write | perms::others_read);
 
@@ -170,7 +181,8 @@ TEST_F(E2e, GivesTheResultThePermissionsItHad) {
                                    perms::group_write | perms::others_read |
                                    perms::others_write}}) {
         fs::remove(wynik());
-        r = uruchom({}, [m = maska] { umask(m); });
+        d.umaska = maska;
+        r = uruchom({}, d);
         EXPECT_EQ(r.kod, 0) << r.bledy;
         EXPECT_EQ(tryb(), oczekiwane) << "umask " << maska;
     }
@@ -286,7 +298,9 @@ TEST_F(E2eBezRoota, AnyUmaskGivesAResult) {
         fs::permissions(katalog_, fs::perms::owner_all);
         std::error_code ec;
         fs::remove(wynik(), ec);
-        const auto r = uruchom({}, [m = maska] { umask(m); });
+        Dziecko zMaska;
+        zMaska.umaska = maska;
+        const auto r = uruchom({}, zMaska);
         EXPECT_EQ(r.kod, 0) << r.bledy;
         struct stat st {};
         ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
@@ -338,12 +352,11 @@ TEST_F(E2e, RootKeepsTheOwnerAndGroupOfARegularResult) {
                                fs::perms::others_read | fs::perms::others_exec);
     auto jako = emulator();
     jako.push_back(kopia.string());
-    r = uruchomProgram(jako, katalog_, korzen_ / "out", korzen_ / "err", [] {
-        const gid_t grupy[] = {wspolna};
-        if (setgroups(1, grupy) != 0 || setgid(grupa) != 0 || setuid(kto) != 0) {
-            _exit(125);
-        }
-    });
+    Dziecko jakoKto;
+    jakoKto.grupy = std::vector<gid_t>{wspolna};
+    jakoKto.gid = grupa;
+    jakoKto.uid = kto;
+    r = uruchomProgram(jako, katalog_, korzen_ / "out", korzen_ / "err", jakoKto);
     EXPECT_EQ(r.kod, 0) << r.bledy;
     ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, kto);
@@ -362,7 +375,9 @@ TEST_F(E2e, RootKeepsTheOwnerAndGroupOfARegularResult) {
         fs::remove(wynik());
         p();
         ASSERT_EQ(lchown(wynik().c_str(), kto, grupa), 0);
-        r = uruchom({}, [] { umask(022); });
+        Dziecko zMaska;
+        zMaska.umaska = 022;
+        r = uruchom({}, zMaska);
         EXPECT_EQ(r.kod, 0) << r.bledy;
         ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode));
