@@ -20,6 +20,11 @@ bool piszWszystko(int fd, std::string_view tresc) {
             continue;
         }
         if (n <= 0) {
+            // A write that wrote nothing, and said nothing, failed all the
+            // same; errno may hold an earlier call's word.
+            if (n == 0) {
+                errno = EIO;
+            }
             return false;
         }
         tresc.remove_prefix(static_cast<std::size_t>(n));

@@ -159,13 +159,19 @@ TEST_F(E2e, GivesTheResultThePermissionsItHad) {
     using fs::perms;
     const auto tryb = [&] { return fs::status(wynik()).permissions() & perms::all; };
 
-    zapiszPlik(wynik(), "old");
-    fs::permissions(wynik(), perms::owner_read | perms::owner_write | perms::others_read);
+    // Whatever the umask, each of the nine bits the old result had, the
+    // others' execute bit too.
     Dziecko d;
     d.umaska = 077;
-    auto r = uruchom({}, d);
-    EXPECT_EQ(r.kod, 0) << r.bledy;
-    EXPECT_EQ(tryb(), perms::owner_read | perms::owner_write | perms::others_read);
+    zapiszPlik(wynik(), "old");
+    auto r = uruchom();
+    for (const mode_t bity : {mode_t{0604}, mode_t{0755}, mode_t{0701}}) {
+        SCOPED_TRACE("mode " + std::to_string(bity));
+        ASSERT_EQ(chmod(wynik().c_str(), bity), 0);
+        r = uruchom({}, d);
+        EXPECT_EQ(r.kod, 0) << r.bledy;
+        EXPECT_EQ(tryb(), static_cast<perms>(bity));
+    }
 
     // Set-user-ID, set-group-ID and sticky bits are not carried over; the rest are.
     fs::permissions(wynik(), perms::set_uid | perms::set_gid | perms::sticky_bit |
@@ -439,6 +445,18 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
          zle + "cannot replace: Permission denied\n",
          wczesniejszy,
          false},
+        {"the look at the result, refused otherwise",
+         {{"newfstatat", 1, ":error=EPERM"}},
+         73,
+         zle + "cannot replace: Operation not permitted\n",
+         wczesniejszy,
+         false},
+        {"the directory's opening, short of memory",
+         {{"openat", 1, ":error=ENOMEM"}},
+         73,
+         zle + "cannot create: Cannot allocate memory\n",
+         wczesniejszy,
+         false},
         {"the directory's opening",
          {{"openat", 1, ":error=EMFILE"}},
          73,
@@ -476,7 +494,19 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
          wczesniejszy,
          false},
         {"a directory that may not be read", {{"openat", 1, ":error=EACCES"}}, 0, "", nowy, false},
-        {"a write cut short", {{"write", 1, ":error=EINTR"}}, 0, "", nowy, false},
+        {"a write interrupted", {{"write", 1, ":error=EINTR"}}, 0, "", nowy, false},
+        {"a write refused",
+         {{"write", 1, ":error=EPERM"}},
+         74,
+         zle + "write error: Operation not permitted\n",
+         wczesniejszy,
+         false},
+        {"a write that writes nothing",
+         {{"write", 1, ":retval=0"}},
+         74,
+         zle + "write error: Input/output error\n",
+         wczesniejszy,
+         false},
         {"the permission bits",
          {{"fchmod", 1, ":error=EPERM"}},
          73,

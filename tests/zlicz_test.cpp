@@ -105,6 +105,10 @@ TEST(Zlicz, TokenSplitAtTheBlockEdge) {
 }
 
 TEST(Zlicz, RefusesBadData) {
+    std::string sto;
+    for (int i = 0; i < 100; ++i) {
+        sto += "1 ";
+    }
     const struct {
         std::string dane;
         int ile;
@@ -136,6 +140,15 @@ TEST(Zlicz, RefusesBadData) {
         {"1\0"s, 1, R"(number 1 (line 1): not an integer: "1\x00")"},
         {"\x1b[2J\"\\", 1, R"(number 1 (line 1): not an integer: "\x1b[2J\"\\")"},
         {"1\x7f\x80\xff", 1, R"(number 1 (line 1): not an integer: "1\x7f\x80\xff")"},
+        // The last control byte before the printable ones.
+        {"1\x1f", 1, R"(number 1 (line 1): not an integer: "1\x1f")"},
+        // Punctuation or a control byte before the digits is no sign, well
+        // into the data too.
+        {sto + "#6", 101, R"(number 101 (line 1): not an integer: "#6")"},
+        {sto + "(6", 101, R"(number 101 (line 1): not an integer: "(6")"},
+        {sto + "\x01"
+               "7",
+         101, R"(number 101 (line 1): not an integer: "\x017")"},
         // Exactly as much as is shown is shown whole; one byte more is cut.
         {std::string(31, 'a') + "b", 1,
          "number 1 (line 1): not an integer: \"" + std::string(31, 'a') + "b\""},
@@ -144,6 +157,9 @@ TEST(Zlicz, RefusesBadData) {
         {"x" + std::string(31, '1') + " 5", 1,
          "number 1 (line 1): not an integer: \"x" + std::string(31, '1') + "\""},
         {"2147483648", 1, R"(number 1 (line 1): out of range: "2147483648")"},
+        // A digit past the range is no foreign byte.
+        {"21474836470", 1, R"(number 1 (line 1): out of range: "21474836470")"},
+        {"-21474836480", 1, R"(number 1 (line 1): out of range: "-21474836480")"},
         {"-2147483649", 1, R"(number 1 (line 1): out of range: "-2147483649")"},
         {"1 +99999999999999999999999", 2,
          R"(number 2 (line 1): out of range: "+99999999999999999999999")"},
@@ -286,6 +302,9 @@ TEST(Zlicz, ReadErrorsOnlyWhenMoreDataIsNeeded) {
         int suma;
     } przypadki[] = {
         {"", 5, true, 0},
+        // Fewer bytes than tell the encoding, all white space.
+        {"\n", 5, true, 0},
+        {" ", 1, true, 0},
         {"1 2 3", 5, true, 0},
         // The third number could go on past what was delivered.
         {"1 2 3", 3, true, 0},
