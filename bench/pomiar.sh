@@ -15,6 +15,8 @@
 #   bash bench/pomiar.sh            (from anywhere in a clone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The same runs whatever the caller's locale.
+export LC_ALL=C
 
 floor_limit=2.0
 limit_limit=5.5

@@ -35,12 +35,10 @@ struct Przypadek {
 
 TEST_F(E2e, SpeaksTheUsersLanguage) {
     TYLKO_POSIX("gettext in its toolchain: binpal.exe speaks English");
-    const locale_t l = newlocale(LC_ALL_MASK, polski, nullptr);
-    if (l == nullptr) {
+    if (!jestLokal(polski)) {
         GTEST_SKIP() << "no " << polski << " locale here (localedef -i pl_PL -f UTF-8 " << polski
                      << ")";
     }
-    freelocale(l);
     const std::string dane = sciezkaDanych;
     const Przypadek przypadki[] = {
         {"a missing data file", "", false, 66, dane,

@@ -105,17 +105,18 @@ TEST(CzyPrawiePalindrom, MirrorsTrailingZeros) {
         std::string a;
         bool wynik;
     } przypadki[] = {
-        {"", true},                                     // tested as ""
-        {"0", true},                                    // as "00"
-        {"000", true},                                  // as "000000"
-        {"1", true},      {"101", true},  {"10", true}, // as "010"
-        {"110", true},                                  // as "0110"
-        {"1010", true},                                 // as "01010"
-        {"1100", true},                                 // as "001100"
-        {"1011", false},                                // no trailing zero and not a palindrome
-        {"1101", false},  {"010", false},               // a palindrome, but tested as "0010"
-        {"0110", false},                                // as "00110"
-        {"abcba0", true},                               // any bytes, not only digits
+        {"", true},                                    // tested as ""
+        {"0", true},                                   // as "00"
+        {"000", true},                                 // as "000000"
+        {"1", true},      {"101", true}, {"10", true}, // as "010"
+        {"110", true},                                 // as "0110"
+        {"1010", true},                                // as "01010"
+        {"1100", true},                                // as "001100"
+        {"1011", false},                               // no trailing zero and not a palindrome
+        {"1101", false},                               // no trailing zero and not a palindrome
+        {"010", false},                                // a palindrome, but tested as "0010"
+        {"0110", false},                               // as "00110"
+        {"abcba0", true},                              // any bytes, not only digits
         {"ab0", false},
     };
     for (const auto& p : przypadki) {

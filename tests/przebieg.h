@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <locale.h>
 #include <random>
 #include <sstream>
 #include <string>
@@ -36,6 +37,17 @@ namespace fs = std::filesystem;
 inline std::string binpal() {
     const char* inny = std::getenv("BINPAL_EXE");
     return inny != nullptr && *inny != '\0' ? inny : BINPAL_EXE;
+}
+
+// Whether the locale `nazwa` exists here: the Polish cases need
+// pl_PL.UTF-8, binpal's own and Wine's alike.
+inline bool jestLokal(const char* nazwa) {
+    const locale_t l = newlocale(LC_ALL_MASK, nazwa, nullptr);
+    if (l == nullptr) {
+        return false;
+    }
+    freelocale(l);
+    return true;
 }
 
 // True when the binary under test is a Windows program (run under Wine).

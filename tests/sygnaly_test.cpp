@@ -101,17 +101,7 @@ TEST_F(E2e, CtrlCAtTheTerminalEndsTheRun) {
     std::thread pisarz([&] {
         // Opens once binpal has opened the data, which it does after its
         // handler is in place; then binpal waits for more than three numbers.
-        // Without blocking, so that a run that never opens it (a shell that
-        // could not start binpal) fails the test instead of hanging it.
-        int fd = -1;
-        while ((fd = open(dane_.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
-            if (koniec || errno != ENXIO) {
-                ADD_FAILURE() << "binpal never opened the data: " << std::strerror(errno);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        (void)fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        const int fd = open(dane_.c_str(), O_WRONLY);
         const std::string trzy = "1 2 3\n";
         EXPECT_EQ(write(fd, trzy.data(), trzy.size()), static_cast<ssize_t>(trzy.size()));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -125,7 +115,12 @@ TEST_F(E2e, CtrlCAtTheTerminalEndsTheRun) {
     zKlawiatury.deskryptory.emplace_back(klawiatura[0], 0);
     const auto r = wTerminalu(script, zKlawiatury);
     koniec = true;
+    // A run that never opened the data (a shell that could not start
+    // binpal) leaves the writer waiting in its open: this one lets it go, so
+    // that the test fails instead of hanging.
+    const int zwolnij = open(dane_.c_str(), O_RDONLY | O_NONBLOCK);
     pisarz.join();
+    close(zwolnij);
     close(klawiatura[0]);
     close(klawiatura[1]);
     EXPECT_EQ(r.kod, windowsowy() ? 0x3a : 128 + SIGINT) << r.wyjscie << r.bledy;

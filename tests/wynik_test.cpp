@@ -59,7 +59,7 @@ TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
     if (!windowsowy()) {
         GTEST_SKIP() << "only Windows gives its reasons in the user's language here";
     }
-    if (std::system("locale -a 2>/dev/null | grep -qx pl_PL.utf8") != 0) {
+    if (!jestLokal("pl_PL.UTF-8")) {
         GTEST_SKIP() << "no pl_PL.UTF-8 locale here (localedef -i pl_PL -f UTF-8 pl_PL.UTF-8)";
     }
     zapiszPlik(dane_, zbuduj(losowe(5000, 25)).tekst);
