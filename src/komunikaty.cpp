@@ -49,8 +49,10 @@ tlumaczN(const char* jeden, const char* wiele, unsigned long n) {
 #endif
 }
 
-// `wzor` with its placeholders filled in, as snprintf does it; the compiler
-// checks each call's arguments against the message's literal.
+// `wzor` with its placeholders filled in, as snprintf does it. C-variadic on
+// purpose: so the compiler checks each call's arguments against the
+// message's literal, which it cannot do for a template.
+// NOLINTNEXTLINE(cert-dcl50-cpp)
 [[gnu::format(printf, 1, 2)]] std::string sformatuj(const char* wzor, ...) {
     std::va_list a;
     va_start(a, wzor);

@@ -178,7 +178,7 @@ Porazka zapiszWynik(const std::string& plik, std::string_view tresc, Wtracenie w
         sigdelset(&wstrzymane, s);
     }
     (void)sigprocmask(SIG_BLOCK, &wstrzymane, &poprzednie);
-    const auto w = zastap(plik, katalog, tresc, wtracenie);
+    auto w = zastap(plik, katalog, tresc, wtracenie);
     (void)sigprocmask(SIG_SETMASK, &poprzednie, nullptr);
     return w;
 }

@@ -231,7 +231,7 @@ void przejmijPrzerwania() {
 
 Porazka zapiszWynik(const std::string& plik, std::string_view tresc, Wtracenie wtracenie) {
     std::unique_lock<std::mutex> zamek(okno);
-    const auto w = zastap(plik, tresc, wtracenie);
+    auto w = zastap(plik, tresc, wtracenie);
     if (przerwano) {
         // The handler waits for the lock; the run ends here, not later.
         zakonczPrzerwany();

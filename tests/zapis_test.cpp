@@ -187,7 +187,8 @@ TEST_F(Zapis, AResultHeldOpenStaysAsItWas) {
     EXPECT_EQ(w.rodzaj, Rodzaj::zastapienie);
     // Named as held open, not as a refusal, once the retries are over.
     EXPECT_TRUE(w.powod.windows);
-    EXPECT_EQ(w.powod.kod, ERROR_SHARING_VIOLATION) << tekstPowodu(w.powod);
+    const unsigned long otwarty = ERROR_SHARING_VIOLATION;
+    EXPECT_EQ(w.powod.kod, otwarty) << tekstPowodu(w.powod);
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }
