@@ -199,8 +199,9 @@ bool czytajToken(Czytnik& cz, int nr, int ile, int& liczba, Porazka& p) {
             break;
         }
     }
-    // A byte that no integer holds; a digit here is one past the range.
-    const bool obce = q != cz.koniec && !czyBialy(*q) && !czyCyfra(*q);
+    // A byte that no integer holds. Past the range the token is refused
+    // already, and what follows is read only as far as the message shows.
+    const bool obce = v <= najwiecej && q != cz.koniec && !czyBialy(*q);
     if (cyfry && !obce && v <= najwiecej) {
         liczba =
             static_cast<int>(ujemna ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v));

@@ -180,6 +180,9 @@ TEST(Zlicz, RefusesBadData) {
          "number 1 (line 1): not an integer: \"" + std::string(32, '0') + "\"..."},
         {std::string(40, '0') + "2147483648", 1,
          "number 1 (line 1): out of range: \"" + std::string(32, '0') + "\"..."},
+        // Out of range past the shown head: the byte after is never read.
+        {std::string(130, '0') + "8014748364\x08", 1,
+         "number 1 (line 1): out of range: \"" + std::string(32, '0') + "\"..."},
     };
     for (const auto blok : bloki) {
         for (const auto& p : przypadki) {
