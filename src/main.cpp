@@ -42,13 +42,6 @@ namespace {
 // and as large as the reader's blocks, so that one read fills one block.
 std::array<char, blokDomyslny> buforDanych;
 
-Porazka nieOtwarto(Powod powod) {
-    Porazka p;
-    p.rodzaj = Rodzaj::otwarcie;
-    p.powod = powod;
-    return p;
-}
-
 } // namespace
 
 int main() {
@@ -74,10 +67,10 @@ int main() {
     // it is named for what it is.
     std::error_code ec;
     if (std::filesystem::is_directory(sciezkaDanych, ec)) {
-        return zglos(nieOtwarto(zErrno(EISDIR)));
+        return zglos(porazka(Rodzaj::otwarcie, zErrno(EISDIR)));
     }
     if (!dane.is_open()) {
-        return zglos(nieOtwarto(powodOtwarcia(sciezkaDanych, kod)));
+        return zglos(porazka(Rodzaj::otwarcie, powodOtwarcia(sciezkaDanych, kod)));
     }
     const auto z = zlicz(dane, ileLiczb);
     if (z.porazka.rodzaj != Rodzaj::brak) {

@@ -57,3 +57,11 @@ struct Porazka {
     std::string pozostaly;
     Powod powodPozostalego;
 };
+
+// A failure of kind `r` for the system's reason `powod`.
+inline Porazka porazka(Rodzaj r, Powod powod) {
+    Porazka p;
+    p.rodzaj = r;
+    p.powod = powod;
+    return p;
+}

@@ -68,10 +68,7 @@ bool przejmij(int fd, const struct stat& stary, bool zwykly) {
 }
 
 Porazka porazka(Rodzaj r, int kod) {
-    Porazka p;
-    p.rodzaj = r;
-    p.powod = zErrno(kod);
-    return p;
+    return porazka(r, zErrno(kod));
 }
 
 // The steps from the look at the result to the directory's flush, with the

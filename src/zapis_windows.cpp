@@ -130,13 +130,6 @@ Powod powodZastapienia(const std::wstring& cel, DWORD kod) {
     return {kod, true};
 }
 
-Porazka porazka(Rodzaj r, Powod powod) {
-    Porazka p;
-    p.rodzaj = r;
-    p.powod = powod;
-    return p;
-}
-
 // The attributes that the new result keeps of the old one.
 constexpr DWORD zachowane =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
