@@ -15,16 +15,75 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #if BINPAL_NLS
 #include <libintl.h>
 #endif
 
-namespace {
-
 namespace fs = std::filesystem;
+
+std::string naWidok(std::string_view a) {
+    static constexpr std::string_view hex = "0123456789abcdef";
+    const auto bajt = [&](std::size_t i) { return static_cast<unsigned char>(a[i]); };
+    // The length of the valid UTF-8 sequence at `i` (overlong forms,
+    // surrogates and values past U+10FFFF are not), or 0.
+    const auto dlugosc = [&](std::size_t i) -> std::size_t {
+        const unsigned b = bajt(i);
+        std::size_t n = 0;
+        unsigned dolna = 0x80;
+        unsigned gorna = 0xbf;
+        if (b >= 0xc2 && b <= 0xdf) {
+            n = 2;
+        } else if (b >= 0xe0 && b <= 0xef) {
+            n = 3;
+            dolna = b == 0xe0 ? 0xa0 : 0x80;
+            gorna = b == 0xed ? 0x9f : 0xbf;
+        } else if (b >= 0xf0 && b <= 0xf4) {
+            n = 4;
+            dolna = b == 0xf0 ? 0x90 : 0x80;
+            gorna = b == 0xf4 ? 0x8f : 0xbf;
+        } else {
+            return 0;
+        }
+        if (i + n > a.size() || bajt(i + 1) < dolna || bajt(i + 1) > gorna) {
+            return 0;
+        }
+        for (std::size_t k = 2; k < n; ++k) {
+            if (bajt(i + k) < 0x80 || bajt(i + k) > 0xbf) {
+                return 0;
+            }
+        }
+        // C1 controls, U+0080 to U+009F, are control characters as well.
+        return b == 0xc2 && bajt(i + 1) <= 0x9f ? 0 : n;
+    };
+    std::string pom;
+    for (std::size_t i = 0; i < a.size();) {
+        const unsigned b = bajt(i);
+        if (b >= 0x20 && b < 0x7f) {
+            // Where \ is no separator, a name holding "\x1b" must not pass
+            // for an escape.
+            if (b == '\\' && fs::path::preferred_separator != '\\') {
+                pom += '\\';
+            }
+            pom += a[i++];
+        } else if (const auto n = b >= 0x80 ? dlugosc(i) : 0; n > 0) {
+            pom.append(a.substr(i, n));
+            i += n;
+        } else {
+            pom += "\\x";
+            pom += hex[b >> 4U];
+            pom += hex[b & 0xfU];
+            ++i;
+        }
+    }
+    return pom;
+}
+
+namespace {
 
 // Whether the user's language is in force: set once zglos has chosen it.
 bool wybrany = false;
@@ -100,19 +159,44 @@ std::string cytat(std::string_view a, bool obciety) {
 std::string powod(const Porazka& p) {
     auto r = tekstPowodu(p.powod);
     if (!p.pozostaly.empty()) {
-        r = sformatuj(tlumacz("%s, and could not remove %s: %s"), r.c_str(), p.pozostaly.c_str(),
-                      tekstPowodu(p.powodPozostalego).c_str());
+        r = sformatuj(tlumacz("%s, and could not remove %s: %s"), r.c_str(),
+                      naWidok(p.pozostaly).c_str(), tekstPowodu(p.powodPozostalego).c_str());
     }
     return r;
 }
 
-// Where binpal looked for the data, as an absolute path, the part of it
-// that exists resolved: the fixed path is relative to a working directory
-// that the user may not have meant. Empty where there is none to be had.
+// Where binpal looked for the data, as an absolute path: the working
+// directory joined with the fixed path, the longest leading part of it that
+// resolves resolved and the rest as written, so that a part that may not be
+// searched or that loops still shows where the search stopped. The rest
+// holds no "..", as the fixed path's come first, so taking it lexically is
+// exact. Empty where there is no working directory to be had.
 std::string szukany() {
     std::error_code ec;
-    const auto p = fs::weakly_canonical(fs::absolute(sciezkaDanych, ec), ec);
-    return ec ? std::string() : sciezkaTekstem(p);
+    const auto roboczy = fs::current_path(ec);
+    if (ec || roboczy.empty()) {
+        return {};
+    }
+    const auto pelna = roboczy / sciezkaDanych;
+    const std::vector<fs::path> czesci(pelna.begin(), pelna.end());
+    for (auto n = czesci.size(); n > 0; --n) {
+        fs::path pom;
+        for (std::size_t i = 0; i < n; ++i) {
+            pom /= czesci[i];
+        }
+        // A bare drive ("C:") would stand for that drive's working directory.
+        if (!pom.has_root_directory()) {
+            break;
+        }
+        auto pomoc = fs::canonical(pom, ec);
+        if (!ec) {
+            for (auto i = n; i < czesci.size(); ++i) {
+                pomoc /= czesci[i];
+            }
+            return naWidok(sciezkaTekstem(pomoc.lexically_normal()));
+        }
+    }
+    return naWidok(sciezkaTekstem(pelna.lexically_normal()));
 }
 
 // The folder that holds the result, as an absolute path that the user can
@@ -120,7 +204,19 @@ std::string szukany() {
 std::string katalogWyniku() {
     std::error_code ec;
     const auto p = fs::absolute(sciezkaWyniku, ec).parent_path();
-    return ec ? std::string() : sciezkaTekstem(p);
+    return ec || p.empty() ? std::string() : naWidok(sciezkaTekstem(p));
+}
+
+// Whether a refused token is a number run into the next with a separator
+// that is no white space, as in "138,": the message then says what
+// separates numbers.
+bool zlaczone(std::string_view t) {
+    std::size_t i = t.starts_with('+') || t.starts_with('-') ? 1 : 0;
+    const auto cyfry = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+        ++i;
+    }
+    return i > cyfry && i < t.size() && (t[i] == ',' || t[i] == ';');
 }
 
 } // namespace
@@ -129,12 +225,17 @@ std::string tresc(const Porazka& p) {
     switch (p.rodzaj) {
     case Rodzaj::brak:
         return {};
-    case Rodzaj::otwarcie:
+    case Rodzaj::otwarcie: {
+        // A link to nothing is "No such file or directory" to the system,
+        // while a listing shows the name: say which it is.
+        const auto r = p.cel.empty() ? powod(p)
+                                     : sformatuj(tlumacz("dangling symbolic link to %s"),
+                                                 naWidok(p.cel).c_str());
         if (const auto gdzie = szukany(); !gdzie.empty()) {
-            return sformatuj(tlumacz("cannot open: %s (looked for %s)"), powod(p).c_str(),
-                             gdzie.c_str());
+            return sformatuj(tlumacz("cannot open: %s (looked for %s)"), r.c_str(), gdzie.c_str());
         }
-        return sformatuj(tlumacz("cannot open: %s"), powod(p).c_str());
+        return sformatuj(tlumacz("cannot open: %s"), r.c_str());
+    }
     case Rodzaj::kodowanie:
         return sformatuj(tlumacz("the data is %s text; save it as plain text (ANSI or UTF-8)"),
                          p.kodowanie);
@@ -143,11 +244,18 @@ std::string tresc(const Porazka& p) {
                                   static_cast<unsigned long>(p.nr)),
                          p.nr, p.ile);
     case Rodzaj::nieLiczba:
+        if (zlaczone(p.token)) {
+            return sformatuj(tlumacz("number %d (line %lld): not an integer: %s; separate numbers "
+                                     "with blanks or line ends"),
+                             p.nr, p.linia, cytat(p.token, p.obciety).c_str());
+        }
         return sformatuj(tlumacz("number %d (line %lld): not an integer: %s"), p.nr, p.linia,
                          cytat(p.token, p.obciety).c_str());
     case Rodzaj::pozaZakresem:
-        return sformatuj(tlumacz("number %d (line %lld): out of range: %s"), p.nr, p.linia,
-                         cytat(p.token, p.obciety).c_str());
+        return sformatuj(
+            tlumacz("number %d (line %lld): out of range: %s (integers from %d to %d)"), p.nr,
+            p.linia, cytat(p.token, p.obciety).c_str(), std::numeric_limits<int>::min(),
+            std::numeric_limits<int>::max());
     case Rodzaj::odczyt:
         return sformatuj(tlumacz("read error: %s"), powod(p).c_str());
     case Rodzaj::utworzenie:
@@ -158,6 +266,8 @@ std::string tresc(const Porazka& p) {
                              powod(p).c_str());
         }
         return sformatuj(tlumacz("cannot create: %s"), powod(p).c_str());
+    case Rodzaj::niezapisywalny:
+        return sformatuj(tlumacz("cannot replace: the file is not writable: %s"), powod(p).c_str());
     case Rodzaj::uprawnienia:
         return sformatuj(tlumacz("cannot set permissions: %s"), powod(p).c_str());
     case Rodzaj::zapis:
@@ -185,6 +295,7 @@ const char* plikPorazki(Rodzaj r) {
         return sciezkaDanych;
     case Rodzaj::utworzenie:
     case Rodzaj::katalog:
+    case Rodzaj::niezapisywalny:
     case Rodzaj::uprawnienia:
     case Rodzaj::zapis:
     case Rodzaj::zastapienie:
@@ -214,6 +325,7 @@ int status(Rodzaj r) {
         return EX_IOERR;
     case Rodzaj::utworzenie:
     case Rodzaj::katalog:
+    case Rodzaj::niezapisywalny:
     case Rodzaj::uprawnienia:
     case Rodzaj::zastapienie:
         return EX_CANTCREAT;

@@ -6,6 +6,14 @@
 #include "porazka.h"
 
 #include <string>
+#include <string_view>
+
+// Text from outside the program (a path, as sciezkaTekstem gives it) as a
+// message shows it, on one line and with nothing for the terminal to obey:
+// valid UTF-8 stays as it is, a control character (C0, DEL, C1) or a byte
+// that is no part of valid UTF-8 is written \xHH, and where the backslash is
+// no separator, it is written \\.
+std::string naWidok(std::string_view tekst);
 
 // What the message for `p` says after "binpal: FILE: ", in the language
 // chosen, which is English until zglos has chosen one.

@@ -42,6 +42,22 @@ namespace {
 // and as large as the reader's blocks, so that one read fills one block.
 std::array<char, blokDomyslny> buforDanych;
 
+// Why the data could not be opened, `kod` being the errno the open left. A
+// name that is a symbolic link to nothing is missing to the system, while a
+// listing shows it: the message names the link's target.
+Porazka nieOtwarte(int kod) {
+    auto p = porazka(Rodzaj::otwarcie, powodOtwarcia(sciezkaDanych, kod));
+    std::error_code ec;
+    if (kod == ENOENT &&
+        std::filesystem::is_symlink(std::filesystem::symlink_status(sciezkaDanych, ec))) {
+        const auto cel = std::filesystem::read_symlink(sciezkaDanych, ec);
+        if (!ec) {
+            p.cel = sciezkaTekstem(cel);
+        }
+    }
+    return p;
+}
+
 } // namespace
 
 int main() {
@@ -70,7 +86,7 @@ int main() {
         return zglos(porazka(Rodzaj::otwarcie, zErrno(EISDIR)));
     }
     if (!dane.is_open()) {
-        return zglos(porazka(Rodzaj::otwarcie, powodOtwarcia(sciezkaDanych, kod)));
+        return zglos(nieOtwarte(kod));
     }
     const auto z = zlicz(dane, ileLiczb);
     if (z.porazka.rodzaj != Rodzaj::brak) {

@@ -27,14 +27,15 @@ enum class Rodzaj {
     pozaZakresem, // a token is outside the range of int
     odczyt,       // reading it failed while more of it was needed
     // The result file.
-    utworzenie,  // no new file could be made beside the result
-    katalog,     // the result's directory refuses a new file (its permissions,
-                 // or a read-only file system)
-    uprawnienia, // the new file's permission bits could not be set
-    zapis,       // writing, flushing or closing the new file failed
-    zastapienie, // the new file could not replace the result
-    utrwalenie,  // the result holds the text, but its directory could not
-                 // be flushed, so a power cut may yet undo the replacement
+    utworzenie,     // no new file could be made beside the result
+    katalog,        // the result's directory refuses a new file (its permissions,
+                    // or a read-only file system)
+    niezapisywalny, // the result is there, and this process may not write it
+    uprawnienia,    // the new file's permission bits could not be set
+    zapis,          // writing, flushing or closing the new file failed
+    zastapienie,    // the new file could not replace the result
+    utrwalenie,     // the result holds the text, but its directory could not
+                    // be flushed, so a power cut may yet undo the replacement
     // Neither.
     pamiec, // out of memory
 };
@@ -53,6 +54,8 @@ struct Porazka {
     std::string token;
     bool obciety = false;
     const char* kodowanie = "";
+    // Where the data's name is a symbolic link to nothing: the link's target.
+    std::string cel;
     // The result: a temporary file that could not be removed, and why.
     std::string pozostaly;
     Powod powodPozostalego;

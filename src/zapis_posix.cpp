@@ -91,7 +91,7 @@ Porazka zastap(const std::string& plik, const std::string& katalog, std::string_
     if (jest && S_ISREG(stary.st_mode) &&
         faccessat(AT_FDCWD, plik.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
         errno == EACCES) {
-        return porazka(Rodzaj::zastapienie, EACCES);
+        return porazka(Rodzaj::niezapisywalny, EACCES);
     }
     // Opened before the new file exists, so that nothing is left to fail
     // between the rename and its flush but the flush itself. A directory

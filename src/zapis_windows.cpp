@@ -93,30 +93,11 @@ bool urzadzenie(const std::wstring& cel) {
     return tak;
 }
 
-// Moves the new file over the result. Another program that has the result
-// open for a moment (a virus scanner, the search indexer, another run's look
-// at it) makes the move fail as access denied or a sharing violation: it is
-// tried again, each wait twice the last, about a second in all.
-bool przenies(const std::wstring& nowy, const std::wstring& cel) {
-    for (DWORD czekaj = 1;; czekaj *= 2) {
-        if (MoveFileExW(nowy.c_str(), cel.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
-            return true;
-        }
-        const DWORD kod = GetLastError();
-        if ((kod != ERROR_ACCESS_DENIED && kod != ERROR_SHARING_VIOLATION) || czekaj > 512) {
-            SetLastError(kod);
-            return false;
-        }
-        Sleep(czekaj);
-    }
-}
-
-// Why the result could not be replaced, `kod` being the move's reason. Wine
-// says access denied for a result that another program holds open; opening
-// it for deletion, sharing everything, tells a holder that shares no
-// deletion apart. One that shares it cannot be told from a refusal.
-Powod powodZastapienia(const std::wstring& cel, DWORD kod) {
+// Why the result could not be replaced, `kod` being a failed move's reason.
+// Wine says access denied for a result that another program holds open;
+// opening it for deletion, sharing everything, tells a holder that shares
+// no deletion apart. One that shares it cannot be told from a refusal.
+DWORD powodZastapienia(const std::wstring& cel, DWORD kod) {
     const HANDLE h =
         CreateFileW(cel.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -127,7 +108,38 @@ Powod powodZastapienia(const std::wstring& cel, DWORD kod) {
     } else {
         (void)CloseHandle(h);
     }
-    return {kod, true};
+    return kod;
+}
+
+// Moves the new file over the result, and gives 0 or the reason it could
+// not. Another program that has the result open for a moment (a virus
+// scanner, the search indexer, another run's look at it) makes the move fail
+// as access denied or a sharing violation: it is tried again, each wait
+// twice the last, about a second in all. A holder seen at any attempt is
+// the reason given, as one that reopens the result may have let go just as
+// the last attempt failed.
+DWORD przenies(const std::wstring& nowy, const std::wstring& cel) {
+    DWORD zajety = 0;
+    for (DWORD czekaj = 1;; czekaj *= 2) {
+        if (MoveFileExW(nowy.c_str(), cel.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+            return 0;
+        }
+        DWORD kod = GetLastError();
+        if (kod == ERROR_ACCESS_DENIED) {
+            kod = powodZastapienia(cel, kod);
+        }
+        if (kod == ERROR_SHARING_VIOLATION) {
+            zajety = kod;
+        }
+        if (kod != ERROR_ACCESS_DENIED && kod != ERROR_SHARING_VIOLATION) {
+            return kod;
+        }
+        if (czekaj > 512) {
+            return zajety != 0 ? zajety : kod;
+        }
+        Sleep(czekaj);
+    }
 }
 
 // The attributes that the new result keeps of the old one.
@@ -147,7 +159,10 @@ Porazka zastap(const std::string& plik, std::string_view tresc, Wtracenie wtrace
         return porazka(Rodzaj::utworzenie, zErrno(EISDIR));
     }
     // Windows' own move refuses both; Wine's would replace them.
-    if (jest && ((atrybuty & FILE_ATTRIBUTE_READONLY) != 0 || urzadzenie(cel))) {
+    if (jest && (atrybuty & FILE_ATTRIBUTE_READONLY) != 0) {
+        return porazka(Rodzaj::niezapisywalny, {ERROR_ACCESS_DENIED, true});
+    }
+    if (jest && urzadzenie(cel)) {
         return porazka(Rodzaj::zastapienie, {ERROR_ACCESS_DENIED, true});
     }
     const DWORD nowe =
@@ -176,8 +191,8 @@ Porazka zastap(const std::string& plik, std::string_view tresc, Wtracenie wtrace
     Porazka w;
     if (!piszWszystko(h, tresc) || FlushFileBuffers(h) == 0) {
         w = porazka(Rodzaj::zapis, {GetLastError(), true});
-    } else if (!przenies(nowy, cel)) {
-        w = porazka(Rodzaj::zastapienie, powodZastapienia(cel, GetLastError()));
+    } else if (const DWORD kod = przenies(nowy, cel); kod != 0) {
+        w = porazka(Rodzaj::zastapienie, {kod, true});
     }
     // Held across the move, so that a failed one's file is removed through
     // it: removal by name would, under Wine, delete a link's target.

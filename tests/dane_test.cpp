@@ -4,6 +4,7 @@
 #include "przebieg.h"
 
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <regex>
 #include <thread>
@@ -90,6 +91,8 @@ TEST_F(E2e, RefusesBadDataAndKeepsTheEarlierResult) {
         {"", "too few numbers: 0 of 5000"},
         {zbuduj(losowe(4999, 8)).tekst, "too few numbers: 4999 of 5000"},
         {zamien(1, "abc"), R"(number 1 (line 1): not an integer: "abc")"},
+        {zamien(1, "138,"), R"(number 1 (line 1): not an integer: "138,"; separate numbers with )"
+                            "blanks or line ends"},
         {zamien(4000, "3.5"),
          "number 4000 (line " + std::to_string(linia(4000)) + R"(): not an integer: "3.5")"},
         {zamien(5000, "12abc"),
@@ -109,9 +112,11 @@ TEST_F(E2e, RefusesBadDataAndKeepsTheEarlierResult) {
         {zamien(2, "7\0\0"s),
          "number 2 (line " + std::to_string(linia(2)) + R"(): not an integer: "7\x00\x00")"},
         {zamien(17, "2147483648"),
-         "number 17 (line " + std::to_string(linia(17)) + R"(): out of range: "2147483648")"},
+         "number 17 (line " + std::to_string(linia(17)) +
+             R"(): out of range: "2147483648" (integers from -2147483648 to 2147483647))"},
         {zamien(18, "-2147483649"),
-         "number 18 (line " + std::to_string(linia(18)) + R"(): out of range: "-2147483649")"},
+         "number 18 (line " + std::to_string(linia(18)) +
+             R"(): out of range: "-2147483649" (integers from -2147483648 to 2147483647))"},
     };
     const std::string wczesniejszy = "1234\nearlier bytes \x01\xff";
     for (const auto& p : przypadki) {
@@ -207,15 +212,96 @@ TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
     EXPECT_EQ(czytajPlik(wynik()), "kept");
 }
 
+// Wherever the search for the data stopped, the message says where binpal
+// looked: the part that resolves resolved, the rest as written; and a name
+// that is a link to nothing is said to be one.
+TEST_F(E2e, SaysWhereItLookedWhereverTheSearchStopped) {
+    TYLKO_POSIX("symbolic links of this kind");
+    const auto pr2s = dane_.parent_path();
+    const struct {
+        const char* co;
+        std::function<void()> uloz;
+        std::string powod;
+    } przypadki[] = {
+        {"a missing middle directory", [&] { fs::remove_all(pr2s); }, "No such file or directory"},
+        {"a link loop at the data's name", [&] { fs::create_symlink("dane.txt", dane_); },
+         "Too many levels of symbolic links"},
+        {"a dangling link at the data's name",
+         [&] { fs::create_symlink("../elsewhere/gone.txt", dane_); },
+         "dangling symbolic link to ../elsewhere/gone.txt"},
+        {"a link to nothing whose name is hostile",
+         [&] { fs::create_symlink("gone\x1b[2J\n", dane_); },
+         "dangling symbolic link to gone\\x1b[2J\\x0a"},
+        {"a file where a directory should be",
+         [&] {
+             fs::remove_all(pr2s);
+             zapiszPlik(pr2s, "1 2 3");
+         },
+         "Not a directory"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.co);
+        fs::remove_all(pr2s);
+        fs::create_directories(pr2s);
+        p.uloz();
+        const auto r = uruchom();
+        EXPECT_EQ(r.kod, 66);
+        EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: " + p.powod +
+                               " (looked for " + szukany() + ")\n");
+    }
+}
+
+// A working directory whose name would steer the terminal, or forge a line
+// of its own: the message stays one line, with the name's letters intact.
+TEST_F(E2e, ShowsAHostileWorkingDirectorySafely) {
+    TYLKO_POSIX("control bytes in file names");
+    const std::string nazwa = "zażółć\x1b]0;x\x07\nbinpal: forged\xff\\x1b";
+    const std::string widok = "zażółć\\x1b]0;x\\x07\\x0abinpal: forged\\xff\\\\x1b";
+    katalog_ = korzen_ / nazwa / "a" / "b";
+    dane_ = katalog_ / sciezkaDanych;
+    fs::create_directories(katalog_);
+    const auto r = uruchom();
+    EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych +
+                           ": cannot open: No such file or directory (looked for " +
+                           fs::canonical(korzen_).string() + "/" + widok +
+                           "/rqo2021/Dane_PR2s/PR2s/dane.txt)\n");
+    EXPECT_EQ(std::count(r.bledy.begin(), r.bledy.end(), '\n'), 1);
+}
+
+// Started in a directory that was then removed: no working directory to
+// name, so the message ends after the reason, with no empty path.
+TEST_F(E2e, ARemovedWorkingDirectoryGivesTheShortForm) {
+    TYLKO_POSIX("a removed working directory");
+    SAM_BINPAL("a shell that removes its directory");
+    auto argv = owijka();
+    argv.insert(argv.begin(), {"/bin/sh", "-c", R"sh(rmdir "$(pwd)" && exec "$@")sh", "sh"});
+    argv.push_back(binpal());
+    const auto r = uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wJezykuC({}));
+    EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: No such file or directory\n");
+}
+
 TEST_F(E2eBezRoota, ReportsAnUnreadableDataFile) {
     TYLKO_POSIX("permission bits");
     zapiszPlik(dane_, zbuduj(losowe(5000, 9)).tekst);
     fs::permissions(dane_, fs::perms::none);
-    const auto r = uruchom();
+    auto r = uruchom();
     EXPECT_EQ(r.kod, 66);
     EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych +
                            ": cannot open: Permission denied (looked for " + szukany() + ")\n");
     EXPECT_FALSE(fs::exists(wynik()));
+    fs::permissions(dane_, fs::perms::owner_read);
+
+    // An ancestor that may not be searched: the path is still named, as
+    // far as it resolves and as written past that.
+    const auto przodek = dane_.parent_path().parent_path();
+    fs::permissions(przodek, fs::perms::owner_read | fs::perms::owner_write);
+    r = uruchom();
+    fs::permissions(przodek, fs::perms::owner_all);
+    EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych +
+                           ": cannot open: Permission denied (looked for " + szukany() + ")\n");
 }
 
 // Bad data with standard error a pipe that nobody reads: the message is

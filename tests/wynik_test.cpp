@@ -70,7 +70,8 @@ TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
         Dziecko().ustaw("LANG", "pl_PL.UTF-8").usun("LC_ALL").usun("LC_MESSAGES").usun("LANGUAGE");
     const auto r = uruchom({}, poPolsku);
     EXPECT_EQ(r.kod, 73);
-    EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot replace: Odm\xc3\xb3wiono dost\xc4\x99pu\n");
+    EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot replace: the file is not writable: "
+                       "Odm\xc3\xb3wiono dost\xc4\x99pu\n");
     EXPECT_EQ(czytajPlik(wynik()), "kept");
 
     // To a console (Wine makes one of a pseudo-terminal), written wide: the
@@ -79,7 +80,8 @@ TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
     if (!script.empty()) {
         const auto k = wTerminalu(script, poPolsku);
         EXPECT_EQ(k.kod, 73);
-        EXPECT_NE(k.wyjscie.find("cannot replace: Odm\xc3\xb3wiono dost\xc4\x99pu"),
+        EXPECT_NE(k.wyjscie.find("cannot replace: the file is not writable: "
+                                 "Odm\xc3\xb3wiono dost\xc4\x99pu"),
                   std::string::npos)
             << k.wyjscie;
     }
@@ -227,6 +229,24 @@ TEST_F(E2eBezRoota, ADirectoryThatTakesNoNewFileKeepsTheResult) {
     }
 }
 
+// A directory whose name would steer the terminal refuses the new file: the
+// message names it on one line, its letters intact.
+TEST_F(E2eBezRoota, ADirectoryThatRefusesIsShownSafely) {
+    TYLKO_POSIX("control bytes in file names");
+    katalog_ = korzen_ / "zażółć\x1b]0;x\x07\nbinpal: forged\xff" / "a" / "b";
+    dane_ = katalog_ / sciezkaDanych;
+    fs::create_directories(katalog_);
+    fs::create_directories(dane_.parent_path());
+    zapiszPlik(dane_, zbuduj(losowe(5000, 28)).tekst);
+    fs::permissions(katalog_, fs::perms::owner_read | fs::perms::owner_exec);
+    const auto r = uruchom();
+    EXPECT_EQ(r.kod, 73);
+    EXPECT_EQ(r.bledy,
+              "binpal: wyniki4_2.txt: cannot create a file in " + fs::canonical(korzen_).string() +
+                  "/zażółć\\x1b]0;x\\x07\\x0abinpal: forged\\xff/a/b: Permission denied\n");
+    EXPECT_EQ(std::count(r.bledy.begin(), r.bledy.end(), '\n'), 1);
+}
+
 // A result that its owner has write-protected is kept, as it is on Windows,
 // and nothing is made beside it; root, who may write it, replaces it.
 TEST_F(E2eBezRoota, AReadOnlyResultIsKept) {
@@ -237,7 +257,9 @@ TEST_F(E2eBezRoota, AReadOnlyResultIsKept) {
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto r = uruchom();
     EXPECT_EQ(r.kod, 73);
-    EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot replace: Permission denied\n");
+    EXPECT_EQ(
+        r.bledy,
+        "binpal: wyniki4_2.txt: cannot replace: the file is not writable: Permission denied\n");
     EXPECT_EQ(czytajPlik(wynik()), "kept");
     EXPECT_EQ(obce(), std::vector<std::string>{});
     fs::permissions(wynik(), fs::perms::owner_write, fs::perm_options::add);
@@ -468,7 +490,7 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
         {"a result that may not be written",
          {{"faccessat2", 1, ":error=EACCES"}},
          73,
-         zle + "cannot replace: Permission denied\n",
+         zle + "cannot replace: the file is not writable: Permission denied\n",
          wczesniejszy,
          false},
         {"a look that a sandbox refuses", {{"faccessat2", 1, ":error=EPERM"}}, 0, "", nowy, false},

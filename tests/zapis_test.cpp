@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -157,7 +158,7 @@ TEST_F(Zapis, AReadOnlyResult) {
         EXPECT_EQ(w.rodzaj, Rodzaj::brak) << tekstPowodu(w.powod);
         EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
     } else {
-        EXPECT_EQ(w.rodzaj, Rodzaj::zastapienie);
+        EXPECT_EQ(w.rodzaj, Rodzaj::niezapisywalny);
         EXPECT_EQ(tekstPowodu(w.powod), odmowa);
         EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
     }
@@ -190,6 +191,39 @@ TEST_F(Zapis, AResultHeldOpenStaysAsItWas) {
     const unsigned long otwarty = ERROR_SHARING_VIOLATION;
     EXPECT_EQ(w.powod.kod, otwarty) << tekstPowodu(w.powod);
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
+    EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
+}
+
+// A reader that opens the result, sharing reading only, holds it a moment,
+// lets go and opens it again: the last attempt may meet it let go, and the
+// reason is still the holder seen, not a refusal.
+TEST_F(Zapis, AResultReopenedByAReaderIsNamedAsHeldOpen) {
+    zapiszPlik("wyniki4_2.txt", "earlier");
+    std::atomic<bool> dosc{false};
+    std::thread czytelnik([&] {
+        while (!dosc) {
+            const HANDLE h = CreateFileW(L"wyniki4_2.txt", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, 0, nullptr);
+            Sleep(20);
+            if (h != INVALID_HANDLE_VALUE) {
+                CloseHandle(h);
+            }
+        }
+    });
+    std::vector<unsigned long> powody;
+    for (int i = 0; i < 5; ++i) {
+        const auto w = zapiszWynik("wyniki4_2.txt", "1514");
+        if (w.rodzaj != Rodzaj::brak) {
+            powody.push_back(w.powod.kod);
+        }
+    }
+    dosc = true;
+    czytelnik.join();
+    // A move may slip in between two opens; every failure names the holder.
+    for (const auto kod : powody) {
+        const unsigned long otwarty = ERROR_SHARING_VIOLATION;
+        EXPECT_EQ(kod, otwarty) << tekstPowodu({kod, true});
+    }
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }
 
