@@ -1,7 +1,10 @@
 # Renders a translated manual page as HTML that says its language, which
 # mandoc has no option for: the page's <html> gets lang="LANG".
-#   cmake -DMANDOC=... -DSTRONA=page.1 -DJEZYK=pl -DWYJSCIE=binpal.pl.html -P JezykStrony.cmake
-execute_process(COMMAND ${MANDOC} -Thtml ${STRONA} OUTPUT_VARIABLE html RESULT_VARIABLE wynik)
+# Its footer names binpal and its version (OS), not the build host's system.
+#   cmake -DMANDOC=... -DSTRONA=page.1 -DJEZYK=pl -DOS="binpal 1.0.0" -DWYJSCIE=binpal.pl.html
+#         -P JezykStrony.cmake
+execute_process(COMMAND ${MANDOC} -Thtml -Ios=${OS} ${STRONA} OUTPUT_VARIABLE html
+                RESULT_VARIABLE wynik)
 if(NOT wynik EQUAL 0)
   message(FATAL_ERROR "mandoc -Thtml ${STRONA} failed: ${wynik}")
 endif()

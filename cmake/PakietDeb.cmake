@@ -6,18 +6,19 @@
 
 find_program(GZIP gzip REQUIRED)
 set(gzipped ${PROJECT_BINARY_DIR}/gzipped)
-foreach(plik src/binpal.1 packaging/changelog)
+# The pages as installed (CMakeLists.txt: instalowane/).
+foreach(plik ${BINPAL_INSTALOWANE}/man1/binpal.1 ${PROJECT_SOURCE_DIR}/packaging/changelog)
   get_filename_component(nazwa ${plik} NAME)
   add_custom_command(OUTPUT ${gzipped}/${nazwa}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${gzipped}
-    COMMAND ${GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/${plik} > ${gzipped}/${nazwa}.gz
+    COMMAND ${GZIP} -9 -n -c ${plik} > ${gzipped}/${nazwa}.gz
     DEPENDS ${plik}
     VERBATIM)
   list(APPEND gzipped_files ${gzipped}/${nazwa}.gz)
 endforeach()
 # The translated pages (cmake/Jezyki.cmake), each as LANG/binpal.1.gz.
 foreach(jezyk ${BINPAL_JEZYKI_STRON})
-  set(strona ${PROJECT_BINARY_DIR}/share/man/${jezyk}/man1/binpal.1)
+  set(strona ${BINPAL_INSTALOWANE}/${jezyk}/man1/binpal.1)
   add_custom_command(OUTPUT ${gzipped}/${jezyk}/binpal.1.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${gzipped}/${jezyk}
     COMMAND ${GZIP} -9 -n -c ${strona} > ${gzipped}/${jezyk}/binpal.1.gz

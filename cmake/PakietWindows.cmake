@@ -31,13 +31,17 @@ else()
 endif()
 
 install(TARGETS binpal RUNTIME DESTINATION .)
-# A README of its own, which speaks only of what the zip holds.
-install(FILES packaging/README-windows.md DESTINATION . RENAME README.md)
-install(FILES LICENSE DESTINATION .)
+# A README of its own, which speaks only of what the zip holds; it and the
+# licence with Windows' line ends, which Notepad before Windows 10 needs.
+configure_file(packaging/README-windows.md ${PROJECT_BINARY_DIR}/zip/README.md @ONLY
+               NEWLINE_STYLE CRLF)
+configure_file(LICENSE ${PROJECT_BINARY_DIR}/zip/LICENSE @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_BINARY_DIR}/zip/README.md ${PROJECT_BINARY_DIR}/zip/LICENSE DESTINATION .)
 find_program(MANDOC mandoc NO_CMAKE_FIND_ROOT_PATH)
 if(MANDOC)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/binpal.html
-    COMMAND ${MANDOC} -Thtml ${PROJECT_SOURCE_DIR}/src/binpal.1 > ${PROJECT_BINARY_DIR}/binpal.html
+    COMMAND ${MANDOC} -Thtml "-Ios=binpal ${PROJECT_VERSION}" ${PROJECT_SOURCE_DIR}/src/binpal.1
+            > ${PROJECT_BINARY_DIR}/binpal.html
     DEPENDS src/binpal.1
     VERBATIM)
   set(strony_html ${PROJECT_BINARY_DIR}/binpal.html)
@@ -46,6 +50,7 @@ if(MANDOC)
     set(strona ${PROJECT_BINARY_DIR}/share/man/${jezyk}/man1/binpal.1)
     add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/binpal.${jezyk}.html
       COMMAND ${CMAKE_COMMAND} -DMANDOC=${MANDOC} -DSTRONA=${strona} -DJEZYK=${jezyk}
+              "-DOS=binpal ${PROJECT_VERSION}"
               -DWYJSCIE=${PROJECT_BINARY_DIR}/binpal.${jezyk}.html
               -P ${PROJECT_SOURCE_DIR}/cmake/JezykStrony.cmake
       DEPENDS ${strona} ${PROJECT_SOURCE_DIR}/cmake/JezykStrony.cmake

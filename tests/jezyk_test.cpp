@@ -43,12 +43,18 @@ TEST_F(E2e, SpeaksTheUsersLanguage) {
     const Przypadek przypadki[] = {
         {"a missing data file", "", false, 66, dane,
          "cannot open: " + powodPo("C", ENOENT) + " (looked for " + szukany() + ")",
-         "nie można otworzyć: " + powodPo(polski, ENOENT) + " (szukano " + szukany() + ")"},
+         "nie można otworzyć: " + powodPo(polski, ENOENT) + " (szukano pliku " + szukany() + ")"},
         {"a bad token", "1 2 x3\n", false, 65, dane, "number 3 (line 1): not an integer: \"x3\"",
-         "liczba nr 3 (wiersz 1): to nie jest liczba całkowita: \"x3\""},
+         "wartość nr 3 (wiersz 1) nie jest liczbą całkowitą: \"x3\""},
+        {"numbers run together", "1 2,3\n", false, 65, dane,
+         "number 2 (line 1): not an integer: \"2,3\"; separate numbers with blanks or line ends",
+         "wartość nr 2 (wiersz 1) nie jest liczbą całkowitą: \"2,3\"; liczby oddziela się "
+         "odstępami lub końcami wierszy"},
         {"a number out of range", "1\n\n99999999999 4", false, 65, dane,
-         "number 2 (line 3): out of range: \"99999999999\"",
-         "liczba nr 2 (wiersz 3): poza zakresem: \"99999999999\""},
+         "number 2 (line 3): out of range: \"99999999999\" (integers from -2147483648 to "
+         "2147483647)",
+         "wartość nr 2 (wiersz 3) jest poza zakresem: \"99999999999\" (dozwolone są liczby "
+         "całkowite od -2147483648 do 2147483647)"},
         // Polish has three forms for a count of things: one, a few, many.
         {"one number", "7\n", false, 65, dane, "too few numbers: 1 of 5000",
          "za mało liczb: wczytano 1 liczbę z 5000"},
