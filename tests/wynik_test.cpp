@@ -262,6 +262,14 @@ TEST_F(E2eBezRoota, AReadOnlyResultIsKept) {
         "binpal: wyniki4_2.txt: cannot replace: the file is not writable: Permission denied\n");
     EXPECT_EQ(czytajPlik(wynik()), "kept");
     EXPECT_EQ(obce(), std::vector<std::string>{});
+    if (jestLokal("pl_PL.UTF-8")) {
+        const auto p = uruchom({}, Dziecko().usun("LC_ALL").ustaw("LANG", "pl_PL.UTF-8"));
+        EXPECT_EQ(p.kod, 73);
+        EXPECT_TRUE(p.bledy.starts_with(
+            "binpal: wyniki4_2.txt: nie można zastąpić: brak prawa zapisu do pliku: "))
+            << p.bledy;
+        EXPECT_EQ(czytajPlik(wynik()), "kept");
+    }
     fs::permissions(wynik(), fs::perms::owner_write, fs::perm_options::add);
 }
 
