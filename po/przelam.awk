@@ -44,5 +44,6 @@ function oproznij(    t) {
 /^\.Bd -literal/ { oproznij(); dosl = 1 }
 /^\.Ed/ { dosl = 0 }
 dosl || /^[.']/ || /^$/ { oproznij(); print; next }
-{ akapit = akapit == "" ? $0 : akapit " " $0 }
+# A text line that ends a sentence ends it in the joined paragraph too.
+{ akapit = akapit == "" ? $0 : akapit (akapit ~ /[.?!]\)?$/ ? "  " : " ") $0 }
 END { oproznij() }

@@ -279,7 +279,15 @@ TEST_F(E2e, ARemovedWorkingDirectoryGivesTheShortForm) {
     argv.push_back(binpal());
     const auto r = uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wJezykuC({}));
     EXPECT_EQ(r.kod, 66);
-    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: No such file or directory\n");
+    const auto oczekiwany =
+        "binpal: "s + sciezkaDanych + ": cannot open: No such file or directory\n";
+    // A wrapper that is a shell script (Debian's valgrind) starts a shell of
+    // its own, which says that it has no directory before binpal speaks.
+    if (owijka().empty()) {
+        EXPECT_EQ(r.bledy, oczekiwany);
+    } else {
+        EXPECT_TRUE(r.bledy.ends_with("\n" + oczekiwany) || r.bledy == oczekiwany) << r.bledy;
+    }
 }
 
 TEST_F(E2eBezRoota, ReportsAnUnreadableDataFile) {

@@ -109,6 +109,7 @@ TEST(Zlicz, RefusesBadData) {
     for (int i = 0; i < 100; ++i) {
         sto += "1 ";
     }
+    const std::string zakres = " (integers from -2147483648 to 2147483647)";
     const struct {
         std::string dane;
         int ile;
@@ -156,33 +157,34 @@ TEST(Zlicz, RefusesBadData) {
          "number 1 (line 1): not an integer: \"" + std::string(32, 'a') + "\"..."},
         {"x" + std::string(31, '1') + " 5", 1,
          "number 1 (line 1): not an integer: \"x" + std::string(31, '1') + "\""},
-        {"2147483648", 1, R"(number 1 (line 1): out of range: "2147483648")"},
+        {"2147483648", 1, R"(number 1 (line 1): out of range: "2147483648")" + zakres},
         // A digit past the range is no foreign byte.
-        {"21474836470", 1, R"(number 1 (line 1): out of range: "21474836470")"},
-        {"-21474836480", 1, R"(number 1 (line 1): out of range: "-21474836480")"},
-        {"-2147483649", 1, R"(number 1 (line 1): out of range: "-2147483649")"},
+        {"21474836470", 1, R"(number 1 (line 1): out of range: "21474836470")" + zakres},
+        {"-21474836480", 1, R"(number 1 (line 1): out of range: "-21474836480")" + zakres},
+        {"-2147483649", 1, R"(number 1 (line 1): out of range: "-2147483649")" + zakres},
         {"1 +99999999999999999999999", 2,
-         R"(number 2 (line 1): out of range: "+99999999999999999999999")"},
+         R"(number 2 (line 1): out of range: "+99999999999999999999999")" + zakres},
         // Past 2^64, where a 64-bit value would wrap round to a small one.
-        {"18446744073709551617", 1, R"(number 1 (line 1): out of range: "18446744073709551617")"},
+        {"18446744073709551617", 1,
+         R"(number 1 (line 1): out of range: "18446744073709551617")" + zakres},
         {std::string(33, '9') + "x", 1,
-         "number 1 (line 1): out of range: \"" + std::string(32, '9') + "\"..."},
+         "number 1 (line 1): out of range: \"" + std::string(32, '9') + "\"..." + zakres},
         {std::string(40, '1'), 1,
-         "number 1 (line 1): out of range: \"" + std::string(32, '1') + "\"..."},
+         "number 1 (line 1): out of range: \"" + std::string(32, '1') + "\"..." + zakres},
         // A token is judged on what is read of it: up to the shown head, or
         // the byte that refused it, whichever comes later.
         {"2147483648x", 1, R"(number 1 (line 1): not an integer: "2147483648x")"},
         {"2147483647x", 1, R"(number 1 (line 1): not an integer: "2147483647x")"},
         {"-2147483648x", 1, R"(number 1 (line 1): not an integer: "-2147483648x")"},
         {std::string(100, '9') + "x", 1,
-         "number 1 (line 1): out of range: \"" + std::string(32, '9') + "\"..."},
+         "number 1 (line 1): out of range: \"" + std::string(32, '9') + "\"..." + zakres},
         {std::string(40, '0') + "x9", 1,
          "number 1 (line 1): not an integer: \"" + std::string(32, '0') + "\"..."},
         {std::string(40, '0') + "2147483648", 1,
-         "number 1 (line 1): out of range: \"" + std::string(32, '0') + "\"..."},
+         "number 1 (line 1): out of range: \"" + std::string(32, '0') + "\"..." + zakres},
         // Out of range past the shown head: the byte after is never read.
         {std::string(130, '0') + "8014748364\x08", 1,
-         "number 1 (line 1): out of range: \"" + std::string(32, '0') + "\"..."},
+         "number 1 (line 1): out of range: \"" + std::string(32, '0') + "\"..." + zakres},
     };
     for (const auto blok : bloki) {
         for (const auto& p : przypadki) {
@@ -369,10 +371,12 @@ TEST(Zlicz, ARefusedTokenIsReadNoFurtherThanItsMessage) {
         std::string poczatek;
         char wzor;
         std::string blad;
+        std::string koniec = "\"...";
     } przypadki[] = {
         {"1 2 ", '\0', R"(number 3 (line 1): not an integer: "\x00\x00)"},
         {"1\n", 'x', R"(number 2 (line 2): not an integer: "xxx)"},
-        {"7 -", '9', R"(number 2 (line 1): out of range: "-999)"},
+        {"7 -", '9', R"(number 2 (line 1): out of range: "-999)",
+         "\"... (integers from -2147483648 to 2147483647)"},
         {"12", 'a', R"(number 1 (line 1): not an integer: "12aa)"},
     };
     for (const auto& p : przypadki) {
@@ -381,7 +385,7 @@ TEST(Zlicz, ARefusedTokenIsReadNoFurtherThanItsMessage) {
         const auto w = wynik(zlicz(we, 5000));
         EXPECT_EQ(status(w.rodzaj), 65);
         EXPECT_EQ(w.blad.rfind(p.blad, 0), 0U) << w.blad;
-        EXPECT_EQ(w.blad.substr(w.blad.size() - 4), "\"...") << w.blad;
+        EXPECT_TRUE(w.blad.ends_with(p.koniec)) << w.blad;
         // One block of the device, whatever the stream holds beyond it.
         EXPECT_LE(bufor.wydane(), p.poczatek.size() + (std::size_t{1} << 20U));
     }
