@@ -15,7 +15,11 @@ have runuser && id nobody >/dev/null 2>&1 ||
     fail "no user 'nobody' or no runuser here, so these tests cannot run unprivileged"
 unpriv=$(brudnopis nobody)
 chmod 755 "$unpriv"
-cp build/dev/bin/binpal "$unpriv/"
+# With its catalogs beside it, laid out as in the build tree, so that it
+# speaks Polish where a case asks.
+mkdir "$unpriv/bin"
+cp build/dev/bin/binpal "$unpriv/bin/"
+cp -R build/dev/share "$unpriv/"
 mkdir "$unpriv/tmp"
 chown nobody "$unpriv/tmp"
 # The read-only result in process too: refused as nobody, replaced as root.
@@ -23,7 +27,7 @@ for t in dane:E2eBezRoota.* wynik:E2eBezRoota.* zapis:Zapis.AReadOnlyResult; do
     filtr=${t#*:}
     t=${t%%:*}
     cp "build/dev/tests/${t}_test" "$unpriv/"
-    (cd "$unpriv" && runuser -u nobody -- env TMPDIR="$unpriv/tmp" BINPAL_EXE="$unpriv/binpal" \
+    (cd "$unpriv" && runuser -u nobody -- env TMPDIR="$unpriv/tmp" BINPAL_EXE="$unpriv/bin/binpal" \
         "./${t}_test" --gtest_brief=1 --gtest_filter="$filtr" \
         --gtest_output="xml:$unpriv/tmp/$t.xml") || true
     wyniki "$unpriv/tmp/$t.xml" --ran "$filtr" --none-skipped '*'
