@@ -253,20 +253,32 @@ TEST_F(E2e, SaysWhereItLookedWhereverTheSearchStopped) {
 
 // A working directory whose name would steer the terminal, or forge a line
 // of its own: the message stays one line, with the name's letters intact.
+// Windows names hold no C0 control, but DEL and U+0085 (NEL, a C1 control)
+// they may; there the backslash is the separator and stays as it is.
 TEST_F(E2e, ShowsAHostileWorkingDirectorySafely) {
-    TYLKO_POSIX("control bytes in file names");
-    const std::string nazwa = "zażółć\x1b]0;x\x07\nbinpal: forged\xff\\x1b";
-    const std::string widok = "zażółć\\x1b]0;x\\x07\\x0abinpal: forged\\xff\\\\x1b";
+    const std::string nazwa =
+        windowsowy() ? "zażółć\x7f\xc2\x85 x" : "zażółć\x1b]0;x\x07\nbinpal: forged\xff\\x1b\x7f";
+    const std::string widok = windowsowy() ? "zażółć\\x7f\\xc2\\x85 x"
+                                           : "zażółć\\x1b]0;x\\x07\\x0abinpal: "
+                                             "forged\\xff\\\\x1b\\x7f";
     katalog_ = korzen_ / nazwa / "a" / "b";
     dane_ = katalog_ / sciezkaDanych;
     fs::create_directories(katalog_);
-    const auto r = uruchom();
+    // Wine takes a file name's characters from the locale: a UTF-8 one.
+    const auto r = uruchom({}, windowsowy() ? Dziecko().ustaw("LC_ALL", "C.UTF-8") : Dziecko());
     EXPECT_EQ(r.kod, 66);
-    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych +
-                           ": cannot open: No such file or directory (looked for " +
-                           fs::canonical(korzen_).string() + "/" + widok +
-                           "/rqo2021/Dane_PR2s/PR2s/dane.txt)\n");
-    EXPECT_EQ(std::count(r.bledy.begin(), r.bledy.end(), '\n'), 1);
+    if (windowsowy()) {
+        const auto k = r.bledy.find(" (looked for ");
+        ASSERT_NE(k, std::string::npos) << r.bledy;
+        EXPECT_TRUE(r.bledy.ends_with("\\" + widok + "\\rqo2021\\Dane_PR2s\\PR2s\\dane.txt)\n"))
+            << r.bledy;
+    } else {
+        EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych +
+                               ": cannot open: No such file or directory (looked for " +
+                               fs::canonical(korzen_).string() + "/" + widok +
+                               "/rqo2021/Dane_PR2s/PR2s/dane.txt)\n");
+    }
+    EXPECT_EQ(std::count(r.bledy.begin(), r.bledy.end(), '\n'), 1) << r.bledy;
 }
 
 // Started in a directory that was then removed: no working directory to

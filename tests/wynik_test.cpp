@@ -80,8 +80,16 @@ TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
     if (!script.empty()) {
         const auto k = wTerminalu(script, poPolsku);
         EXPECT_EQ(k.kod, 73);
-        EXPECT_NE(k.wyjscie.find("cannot replace: the file is not writable: "
-                                 "Odm\xc3\xb3wiono dost\xc4\x99pu"),
+        // The console breaks the line at its width, 80 columns, and clears
+        // the rest of each row: the text is read across those breaks.
+        auto ekran = k.wyjscie;
+        for (const std::string przerwa : {"\x1b[K", "\r", "\n"}) {
+            for (auto i = ekran.find(przerwa); i != std::string::npos; i = ekran.find(przerwa, i)) {
+                ekran.erase(i, przerwa.size());
+            }
+        }
+        EXPECT_NE(ekran.find("binpal: wyniki4_2.txt: cannot replace: the file is not writable: "
+                             "Odm\xc3\xb3wiono dost\xc4\x99pu"),
                   std::string::npos)
             << k.wyjscie;
     }

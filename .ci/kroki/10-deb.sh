@@ -34,6 +34,12 @@ man -w binpal
 MANPAGER=cat MANWIDTH=80 man -L pl binpal 2>/dev/null | grep -q DIAGNOSTYKA ||
     fail "man -L pl binpal does not show the Polish page"
 echo "man -L pl binpal: the Polish page"
+# Both pages' footers name binpal and its version, not the build host.
+for page in /usr/share/man/man1/binpal.1.gz /usr/share/man/pl/man1/binpal.1.gz; do
+    zcat "$page" | grep -qx ".Os binpal $version" || fail "$page does not say .Os binpal $version"
+done
+MANPAGER=cat MANWIDTH=80 man binpal 2>/dev/null | tail -n 1 | grep -q "binpal $version" ||
+    fail "man binpal's footer does not name binpal $version"
 # Its NAME line, as whatis and apropos read it for a Polish user.
 opis=$(LC_ALL=pl_PL.UTF-8 whatis -L pl binpal)
 grep -qF "zlicza liczby" <<<"$opis" || fail "whatis -L pl binpal gives: $opis"

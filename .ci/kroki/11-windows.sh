@@ -10,8 +10,17 @@ zip=build/windows/binpal-$version-win64.zip
 members=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
 [ "$members" = "LICENSE README.md binpal.exe binpal.html binpal.pl.html " ] || fail "$zip holds: $members"
 zipped=$(brudnopis zip)
-unzip -q "$zip" binpal.exe binpal.pl.html -d "$zipped"
+unzip -q "$zip" -d "$zipped"
 grep -q '<html lang="pl">' "$zipped/binpal.pl.html" || fail "binpal.pl.html does not say it is Polish"
+# The pages' footers name binpal, not the build host's system; the text
+# files end every line in CR LF, as Notepad before Windows 10 needs.
+for page in binpal.html binpal.pl.html; do
+    grep -qF "<td class=\"foot-os\">binpal $version</td>" "$zipped/$page" ||
+        fail "$page's footer does not name binpal $version"
+done
+for text in README.md LICENSE; do
+    ! grep -q $'[^\r]$\|^$' "$zipped/$text" || fail "$text in the zip has a line that does not end in CR LF"
+done
 syms=$(x86_64-w64-mingw32-nm "$zipped/binpal.exe" 2>&1 || true)
 sections=$(x86_64-w64-mingw32-objdump -h "$zipped/binpal.exe")
 rc=$(x86_64-w64-mingw32-windres -i "$zipped/binpal.exe" -O rc)
