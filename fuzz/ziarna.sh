@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the fuzz seed corpus from our own generator:
 #   fuzz/ziarna.sh path/to/generuj fuzz/corpus
-# The first byte of each seed is the reader's block size (0 for the default).
+# The first byte of each seed is how many bytes each refill of the data
+# stream's buffer hands out (0 for all at once).
 set -euo pipefail
 gen=$1
 out=$2
@@ -18,3 +19,5 @@ printf '\0015 9\t6\n10\v12\f11\r13 0 -7 +8\n' >"$out/small"
 printf -- '\002-2147483648 +2147483647 -0 +007 2147483647 -2147483649 99999999999999999999\n' >"$out/limits"
 printf '\0051 2 3.5 - + 0x10 \x00\x01 7' >"$out/bad-mix"
 printf '\003000000000000000000000000000000000000000012 2147483648x 99999999999999999999999999999999999999x\n' >"$out/long-tokens"
+# No data at all: the first byte alone.
+printf '\001' >"$out/empty"

@@ -1,17 +1,20 @@
 // libFuzzer target: arbitrary bytes as the data stream of zlicz. The first
-// byte picks the reader's block size (0 for the default, else 1 to 255
-// bytes), so that tokens and line ends are split at every place; the rest is
-// the data.
+// byte picks how many bytes each refill of the stream's buffer hands out (0
+// for all at once, else 1 to 255), so that tokens, line ends and the first
+// bytes are split at every place; the rest is the data. ctest replays
+// fuzz/corpus through the same check (tests/korpus.cpp).
 //
 // The oracle parses the data on its own (split on C-locale white space, each
 // token an optional sign and decimal digits) and counts with bit operations.
 // When the first `ile` tokens are all valid integers the counts must agree;
-// otherwise zlicz must refuse the data with the message for the first
-// offending token, or for too few numbers. Data that begins as UTF-16 or
-// UTF-32 does must be refused by name, and a UTF-8 byte-order mark at the
-// start is skipped.
+// otherwise zlicz must refuse the data for the first offending token, or for
+// too few numbers, with the kind and the fields that its message is made of.
+// Data that begins as UTF-16 or UTF-32 does must be refused by name, and a
+// UTF-8 byte-order mark at the start is skipped: the reader's own table
+// says which marks those are.
 
 #include "komunikaty.h"
+#include "porcje.h"
 #include "sciezki.h"
 #include "wzorzec.h"
 #include "zlicz.h"
@@ -19,11 +22,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <istream>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace {
 
@@ -31,22 +34,19 @@ bool czyBialyWzor(char c) {
     return std::string_view(" \t\n\v\f\r").find(c) != std::string_view::npos;
 }
 
-// What zlicz should say about `tekst`: 0 and the count, or the start of its
-// message.
-struct Oczekiwanie {
-    bool odrzucone = false;
-    int suma = 0;
-    std::string poczatek;
-    bool obciety = false;
-};
-
 constexpr bool czyCyfraWzor(char c) {
     return c >= '0' && c <= '9';
 }
 
-// How a refused token is named: by the bytes read of it, which are its first
-// 33 or up to the byte that refused it, whichever is more.
-const char* werdykt(std::string_view token, std::uint64_t granica) {
+// What zlicz should make of `tekst`: the count, or the failure.
+struct Oczekiwanie {
+    int suma = 0;
+    Porazka porazka;
+};
+
+// How a refused token is judged: by the bytes read of it, which are its
+// first 33 or up to the byte that refused it, whichever is more.
+Rodzaj werdykt(std::string_view token, std::uint64_t granica) {
     const bool znak = token[0] == '+' || token[0] == '-';
     std::size_t r = token.size() - 1;
     std::uint64_t v = 0;
@@ -61,33 +61,25 @@ const char* werdykt(std::string_view token, std::uint64_t granica) {
             break;
         }
     }
-    const auto czytane = token.substr(0, std::max<std::size_t>(r + 1, 33));
+    const auto czytane = token.substr(0, std::max<std::size_t>(r + 1, dlPokazu + 1));
     const auto cyfry = czytane.substr(znak ? 1 : 0);
     const bool obce = !std::all_of(cyfry.begin(), cyfry.end(), czyCyfraWzor);
-    return obce || cyfry.empty() ? "not an integer: \"" : "out of range: \"";
+    return obce || cyfry.empty() ? Rodzaj::nieLiczba : Rodzaj::pozaZakresem;
 }
 
 Oczekiwanie wzorzec(std::string_view tekst, int ile) {
     Oczekiwanie o;
+    auto& f = o.porazka;
     std::size_t p = 0;
-    // The first bytes alone tell UTF-32 and UTF-16, refused by name, and
-    // UTF-8's mark, skipped.
-    using namespace std::string_view_literals;
-    const std::pair<std::string_view, const char*> inne[] = {
-        {"\xff\xfe\0\0"sv, "UTF-32LE"},
-        {"\0\0\xfe\xff"sv, "UTF-32BE"},
-        {"\xff\xfe"sv, "UTF-16LE"},
-        {"\xfe\xff"sv, "UTF-16BE"},
-    };
-    for (const auto& [znacznik, nazwa] : inne) {
+    for (const auto& [znacznik, kodowanie] : inneKodowania) {
         if (ile > 0 && tekst.starts_with(znacznik)) {
-            o.odrzucone = true;
-            o.poczatek = std::string("the data is ") + nazwa + " text; ";
+            f.rodzaj = Rodzaj::kodowanie;
+            f.kodowanie = kodowanie;
             return o;
         }
     }
-    if (ile > 0 && tekst.starts_with("\xef\xbb\xbf"sv)) {
-        p = 3;
+    if (ile > 0 && tekst.starts_with(znacznikUtf8)) {
+        p = znacznikUtf8.size();
     }
     long long linia = 1;
     for (int i = 0; i < ile; ++i) {
@@ -96,8 +88,9 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
             linia += tekst[p] == '\r' || (tekst[p] == '\n' && przed != '\r') ? 1 : 0;
         }
         if (p == tekst.size()) {
-            o.odrzucone = true;
-            o.poczatek = "too few numbers: " + std::to_string(i) + " of " + std::to_string(ile);
+            f.rodzaj = Rodzaj::zaMalo;
+            f.nr = i;
+            f.ile = ile;
             return o;
         }
         std::size_t k = p;
@@ -105,8 +98,6 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
             ++k;
         }
         const auto token = tekst.substr(p, k - p);
-        const auto gdzie =
-            "number " + std::to_string(i + 1) + " (line " + std::to_string(linia) + "): ";
         p = k;
 
         const bool znak = token[0] == '+' || token[0] == '-';
@@ -116,9 +107,11 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
         const auto [koniec, ec] = std::from_chars(cyfry.data(), cyfry.data() + cyfry.size(), modul);
         if (cyfry.empty() || ec != std::errc{} || koniec != cyfry.data() + cyfry.size() ||
             modul > granica) {
-            o.odrzucone = true;
-            o.poczatek = gdzie + werdykt(token, granica);
-            o.obciety = token.size() > 32;
+            f.rodzaj = werdykt(token, granica);
+            f.nr = i + 1;
+            f.linia = linia;
+            f.token = std::string(token.substr(0, dlPokazu));
+            f.obciety = token.size() > dlPokazu;
             return o;
         }
         const auto v =
@@ -128,34 +121,35 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
     return o;
 }
 
-void sprawdz(std::string_view tekst, int ile, std::size_t blok) {
-    std::istringstream we{std::string(tekst)};
-    const auto z = zlicz(we, ile, blok);
+// What in zlicz's answer differs from the oracle's, or nullptr.
+const char* roznica(std::string_view tekst, int ile, std::size_t porcja) {
+    Porcje bufor{std::string(tekst), porcja};
+    std::istream we(&bufor);
+    const auto z = zlicz(we, ile);
     const auto o = wzorzec(tekst, ile);
-    const bool odrzucone = z.porazka.rodzaj != Rodzaj::brak;
-    if (odrzucone != o.odrzucone) {
-        std::abort();
+    const auto& f = z.porazka;
+    const auto& g = o.porazka;
+    if (f.rodzaj != g.rodzaj) {
+        return "the kind of failure";
     }
-    if (!odrzucone && z.suma != o.suma) {
-        std::abort();
+    if (f.rodzaj == Rodzaj::brak) {
+        return z.suma != o.suma ? "the count" : nullptr;
     }
-    if (odrzucone) {
-        // Bad data, never a read error: the stream cannot fail.
-        if (status(z.porazka.rodzaj) != 65) {
-            std::abort();
-        }
-        const auto blad = tresc(z.porazka);
-        if (blad.rfind(o.poczatek, 0) != 0) {
-            std::abort();
-        }
-        if (o.obciety != (blad.size() > 3 && blad.compare(blad.size() - 4, 4, "\"...") == 0)) {
-            std::abort();
-        }
-        // One printable line, whatever bytes the data held.
-        if (!std::all_of(blad.begin(), blad.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) {
-            std::abort();
-        }
+    if (f.nr != g.nr || f.ile != g.ile || f.linia != g.linia) {
+        return "the number, the count or the line";
     }
+    if (f.token != g.token || f.obciety != g.obciety) {
+        return "the token shown";
+    }
+    if (std::string_view(f.kodowanie) != g.kodowanie) {
+        return "the encoding";
+    }
+    // One printable line, whatever bytes the data held.
+    const auto blad = tresc(f);
+    if (!std::all_of(blad.begin(), blad.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) {
+        return "a message that is not one printable line";
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -164,10 +158,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
     if (rozmiar == 0) {
         return 0;
     }
-    const std::size_t blok = dane[0] == 0 ? blokDomyslny : dane[0];
     const std::string_view tekst(reinterpret_cast<const char*>(dane + 1), rozmiar - 1);
-    sprawdz(tekst, ileLiczb, blok);
     // A short count reaches the success path on small inputs too.
-    sprawdz(tekst, 7, blok);
+    for (const int ile : {ileLiczb, 7}) {
+        if (const char* r = roznica(tekst, ile, dane[0])) {
+            (void)std::fprintf(stderr, "zlicz and the oracle differ in %s (%d numbers)\n", r, ile);
+            std::abort();
+        }
+    }
     return 0;
 }

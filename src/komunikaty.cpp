@@ -26,9 +26,9 @@
 
 namespace fs = std::filesystem;
 
-std::string naWidok(std::string_view a) {
+std::string naWidok(std::string_view tekst) {
     static constexpr std::string_view hex = "0123456789abcdef";
-    const auto bajt = [&](std::size_t i) { return static_cast<unsigned char>(a[i]); };
+    const auto bajt = [&](std::size_t i) { return static_cast<unsigned char>(tekst[i]); };
     // The length of the valid UTF-8 sequence at `i` (overlong forms,
     // surrogates and values past U+10FFFF are not), or 0.
     const auto dlugosc = [&](std::size_t i) -> std::size_t {
@@ -49,7 +49,7 @@ std::string naWidok(std::string_view a) {
         } else {
             return 0;
         }
-        if (i + n > a.size() || bajt(i + 1) < dolna || bajt(i + 1) > gorna) {
+        if (i + n > tekst.size() || bajt(i + 1) < dolna || bajt(i + 1) > gorna) {
             return 0;
         }
         for (std::size_t k = 2; k < n; ++k) {
@@ -61,7 +61,7 @@ std::string naWidok(std::string_view a) {
         return b == 0xc2 && bajt(i + 1) <= 0x9f ? 0 : n;
     };
     std::string pom;
-    for (std::size_t i = 0; i < a.size();) {
+    for (std::size_t i = 0; i < tekst.size();) {
         const unsigned b = bajt(i);
         if (b >= 0x20 && b < 0x7f) {
             // Where \ is no separator, a name holding "\x1b" must not pass
@@ -69,9 +69,9 @@ std::string naWidok(std::string_view a) {
             if (b == '\\' && fs::path::preferred_separator != '\\') {
                 pom += '\\';
             }
-            pom += a[i++];
+            pom += tekst[i++];
         } else if (const auto n = b >= 0x80 ? dlugosc(i) : 0; n > 0) {
-            pom.append(a.substr(i, n));
+            pom.append(tekst.substr(i, n));
             i += n;
         } else {
             pom += "\\x";

@@ -38,9 +38,16 @@ std::fstream dane; // NOLINT(cert-err58-cpp): out of memory goes to brakPamieci
 
 namespace {
 
-// The data stream's own buffer, in static storage rather than on the stack,
-// and as large as the reader's blocks, so that one read fills one block.
-std::array<char, blokDomyslny> buforDanych;
+// The data stream's own buffer, the one the reader takes its bytes from, in
+// static storage rather than on the stack: one read of the device fills it.
+std::array<char, std::size_t{1} << 16U> buforDanych;
+
+// Whether the data's name is a directory, which is named for what it is:
+// asked only once the run has failed, as only a failure needs it.
+bool katalogDanych() {
+    std::error_code ec;
+    return std::filesystem::is_directory(sciezkaDanych, ec);
+}
 
 // Why the data could not be opened, `kod` being the errno the open left. A
 // name that is a symbolic link to nothing is missing to the system, while a
@@ -78,19 +85,17 @@ int main() {
     errno = 0;
     dane.open(sciezkaDanych, std::ios::in);
     const int kod = errno;
-    // A directory opens for reading on POSIX systems and fails only on the
-    // first read; on Windows it fails to open, as access denied. Either way
-    // it is named for what it is.
-    std::error_code ec;
-    if (std::filesystem::is_directory(sciezkaDanych, ec)) {
-        return zglos(porazka(Rodzaj::otwarcie, zErrno(EISDIR)));
-    }
     if (!dane.is_open()) {
-        return zglos(nieOtwarte(kod));
+        return zglos(katalogDanych() ? porazka(Rodzaj::otwarcie, zErrno(EISDIR)) : nieOtwarte(kod));
     }
     const auto z = zlicz(dane, ileLiczb);
     if (z.porazka.rodzaj != Rodzaj::brak) {
-        return zglos(z.porazka);
+        // A directory opens for reading on POSIX systems and fails at the
+        // first read, or, on libc++, looks like no data at all.
+        const bool nicNieWczytano = z.porazka.rodzaj == Rodzaj::odczyt ||
+                                    (z.porazka.rodzaj == Rodzaj::zaMalo && z.porazka.nr == 0);
+        return zglos(nicNieWczytano && katalogDanych() ? porazka(Rodzaj::otwarcie, zErrno(EISDIR))
+                                                       : z.porazka);
     }
     // Written only now, so that a failed run leaves an earlier result intact;
     // see zapis.h for what a reader and an interrupted run can count on.

@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <istream>
-#include <memory>
-#include <string_view>
-#include <utility>
+#include <string>
 
 namespace {
+
+using Cechy = std::istream::traits_type;
 
 constexpr bool czyBialy(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -21,62 +21,84 @@ constexpr bool czyCyfra(char c) {
     return c >= '0' && c <= '9';
 }
 
-// How many of the first bytes tell the data's encoding.
+// How many of the first bytes can tell the data's encoding.
 constexpr std::size_t dlZnacznika = 4;
 
-// The data stream and the reader's place in the block last taken from it.
+// The data stream, between refills of its buffer. The first bytes, taken
+// apart to tell the encoding, are handed out again before the buffer's.
 struct Czytnik {
     std::istream& we;
-    std::size_t blok;
-    // Room for the first bytes too, which are gathered into one block.
-    std::size_t pojemnosc = std::max(blok, dlZnacznika);
-    // Not zeroed: only what the stream delivers is ever read.
-    std::unique_ptr<char[]> bufor{new char[pojemnosc]}; // NOLINT(cppcoreguidelines-owning-memory)
-    const char* p = bufor.get();
-    const char* koniec = p;
-    long long linia = 1; // lines end at LF, CR LF or a lone CR
-    int bladWe = 0;      // errno of a failed read, 0 while the stream is sound
+    std::streambuf& bufor;
+    std::array<char, dlZnacznika> pierwsze{};
+    std::size_t zPierwszych = 0;   // the next of them to hand out
+    std::size_t ilePierwszych = 0; // how many there are to hand out
+    int bladWe = 0;                // errno of a failed read, 0 while the stream is sound
+    bool koniec = false;           // the data has ended, or failed
 };
 
-// Reads at most `ile` bytes into `b`: what the stream has ready, or else
-// what one read of the device delivers, so that a pipe never makes it wait
-// for a full block. 0 at the end of the data or on a read error, which it
-// records once.
-std::size_t wczytaj(Czytnik& cz, char* b, std::size_t ile) {
-    if (cz.bladWe != 0) {
-        return 0;
+// The end of the data, or a read error, where a byte was wanted.
+constexpr int brak = -1;
+
+// A byte taken the slow way, and how many more the buffer is known to hold.
+struct Dalej {
+    int bajt = brak;
+    std::size_t zostalo = 0;
+};
+
+// The next byte once the buffer's known bytes are spent: the first bytes
+// again, else a refill. The stream refills its buffer through its own
+// function, which turns a failed read into badbit (libstdc++'s file buffer
+// throws from a refill called directly), so this code catches nothing. The
+// device is read only here, and only when a byte is wanted: one read, which
+// on a pipe returns what is there. A read error is recorded once.
+Dalej wezDalej(Czytnik& cz) {
+    if (cz.zPierwszych < cz.ilePierwszych) {
+        return {static_cast<unsigned char>(cz.pierwsze[cz.zPierwszych++]), 0};
     }
-    const auto n0 = static_cast<std::streamsize>(ile);
+    if (cz.koniec) {
+        return {};
+    }
     errno = 0;
-    auto n = cz.we.readsome(b, n0);
-    if (n == 0 && cz.we.good() && cz.we.peek() != std::istream::traits_type::eof()) {
-        n = cz.we.readsome(b, n0);
+    if (Cechy::eq_int_type(cz.we.peek(), Cechy::eof())) {
+        if (cz.we.bad()) {
+            // A failed read that left errno unset still is an I/O error.
+            cz.bladWe = errno != 0 ? errno : EIO;
+        }
+        cz.koniec = true;
+        return {};
     }
-    if (cz.we.bad()) {
-        // What the read delivered before it failed has been used; a failed
-        // read that left errno unset still is an I/O error.
-        cz.bladWe = errno != 0 ? errno : EIO;
-        return 0;
-    }
-    return static_cast<std::size_t>(n);
+    // The buffer holds a byte now, so this counts what is there and never
+    // asks the device how much more it has.
+    const auto n = static_cast<std::size_t>(std::max<std::streamsize>(cz.bufor.in_avail(), 1));
+    return {cz.bufor.sbumpc(), n - 1};
 }
 
-// Takes the next block, in place of the last. False at the end of the data
-// or on a read error.
-bool dobierz(Czytnik& cz) {
-    auto* const b = cz.bufor.get();
-    const auto n = wczytaj(cz, b, cz.blok);
-    cz.p = b;
-    cz.koniec = b + n;
-    return n > 0;
+// What the reader keeps at hand between bytes: the stream's buffer, how many
+// bytes it is known to hold (those are taken without a look at the device),
+// and the line it is on. Locals of zlicz, passed on by reference only to
+// what is inlined into it, so that they stay in registers.
+struct Miejsce {
+    std::streambuf& bufor;
+    std::size_t zostalo = 0;
+    long long linia = 1; // lines end at LF, CR LF or a lone CR
+};
+
+// Takes the next byte, or brak: the one place that reads the data.
+inline int wez(Czytnik& cz, Miejsce& m) {
+    if (m.zostalo != 0) [[likely]] {
+        --m.zostalo;
+        return m.bufor.sbumpc();
+    }
+    const auto d = wezDalej(cz);
+    m.zostalo = d.zostalo;
+    return d.bajt;
 }
 
 // The data ran out, or failed, where more of it was needed: a read error
 // counts only here, never for a read that was not needed.
 void brakDanych(const Czytnik& cz, int nr, int ile, Porazka& p) {
     if (cz.bladWe != 0) {
-        p.rodzaj = Rodzaj::odczyt;
-        p.powod = zErrno(cz.bladWe);
+        p = porazka(Rodzaj::odczyt, zErrno(cz.bladWe));
     } else {
         p.rodzaj = Rodzaj::zaMalo;
         p.nr = nr - 1;
@@ -84,159 +106,131 @@ void brakDanych(const Czytnik& cz, int nr, int ile, Porazka& p) {
     }
 }
 
-// The first block, with at least the first four bytes in it (or all there
-// are), however small the blocks: they tell text that an editor saved in
-// another encoding. UTF-16 and UTF-32 are refused by name; UTF-8's
-// byte-order mark is skipped, as Windows editors write one.
+// Whether the first `n` bytes may still grow into a mark of some encoding.
+bool mozeZnacznik(const std::array<char, dlZnacznika>& b, std::size_t n) {
+    const std::string_view mam(b.data(), n);
+    const auto dluzszy = [&](std::string_view z) { return z.size() > n && z.starts_with(mam); };
+    return dluzszy(znacznikUtf8) ||
+           std::any_of(std::begin(inneKodowania), std::end(inneKodowania),
+                       [&](const Znacznik& z) { return dluzszy(z.bajty); });
+}
+
+// The first bytes tell text that an editor saved in another encoding. They
+// are taken one at a time, while they may still be a mark, however few the
+// device hands out at once; UTF-16 and UTF-32 are refused by name, UTF-8's
+// mark is skipped, and the rest are read again as data.
 bool poczatek(Czytnik& cz, Porazka& p) {
-    auto* const b = cz.bufor.get();
     std::size_t n = 0;
-    for (std::size_t k = 1; n < dlZnacznika && k > 0; n += k) {
-        k = wczytaj(cz, b + n, std::min(cz.blok, cz.pojemnosc - n));
+    Miejsce m{cz.bufor};
+    for (int b = 0; n < dlZnacznika && mozeZnacznik(cz.pierwsze, n) && (b = wez(cz, m)) != brak;
+         ++n) {
+        cz.pierwsze[n] = static_cast<char>(b);
     }
-    cz.p = b;
-    cz.koniec = b + n;
-    using namespace std::string_view_literals;
-    static constexpr std::pair<std::string_view, const char*> inne[] = {
-        {"\xff\xfe\0\0"sv, "UTF-32LE"},
-        {"\0\0\xfe\xff"sv, "UTF-32BE"},
-        {"\xff\xfe"sv, "UTF-16LE"},
-        {"\xfe\xff"sv, "UTF-16BE"},
-    };
-    const std::string_view pierwsze(b, n);
-    for (const auto& [znacznik, nazwa] : inne) {
-        if (pierwsze.starts_with(znacznik)) {
+    const std::string_view mam(cz.pierwsze.data(), n);
+    for (const auto& [bajty, kodowanie] : inneKodowania) {
+        if (mam.starts_with(bajty)) {
             p.rodzaj = Rodzaj::kodowanie;
-            p.kodowanie = nazwa;
+            p.kodowanie = kodowanie;
             return false;
         }
     }
-    if (pierwsze.starts_with("\xef\xbb\xbf"sv)) {
-        cz.p += 3;
+    // They go first; the buffer's count is taken again once they are out.
+    cz.zPierwszych = mam.starts_with(znacznikUtf8) ? znacznikUtf8.size() : 0;
+    cz.ilePierwszych = n;
+    return true;
+}
+
+// Moves past white space from `c` on, counting its lines, to the first byte
+// of a token, left in `c`; false when the data ends first.
+inline bool pominBiale(Czytnik& cz, Miejsce& m, int& c) {
+    while (czyBialy(static_cast<char>(c))) {
+        if (c == '\n') {
+            ++m.linia;
+        } else if (c == '\r') {
+            // A line end of its own, or with the LF after it.
+            ++m.linia;
+            if ((c = wez(cz, m)) == brak) {
+                return false;
+            }
+            if (c != '\n') {
+                continue;
+            }
+        }
+        if ((c = wez(cz, m)) == brak) {
+            return false;
+        }
     }
     return true;
 }
 
-// Moves to the next token; false when the data ends first.
-bool pominBiale(Czytnik& cz) {
-    // The common case: one line feed between two tokens.
-    if (cz.koniec - cz.p >= 2 && cz.p[0] == '\n' && !czyBialy(cz.p[1])) {
-        ++cz.linia;
-        ++cz.p;
-        return true;
+// A token refused after its sign `znak` (or none) and `cyfry` digits worth
+// `v`, `c` being the byte that refused it: the digit past the range, one that
+// no integer holds, white space or brak. Its head, for the message, is made
+// again from the sign, the count of digits and their value, which tell its
+// leading zeros; then only as much as the message shows is read on, so that
+// a data file that never ends still gets its answer at once.
+void odrzuc(Czytnik& cz, Miejsce m, int c, char znak, std::size_t cyfry, std::uint64_t v,
+            bool pozaZakresem, Porazka& p) {
+    std::string glowa(znak != '\0' ? 1 : 0, znak);
+    const auto wartosc = std::to_string(v);
+    glowa.append(std::min(cyfry - (v == 0 ? 0 : wartosc.size()), dlPokazu + 1), '0');
+    if (v != 0) {
+        glowa.append(wartosc);
     }
-    // A CR just seen makes the LF after it part of the same line end, also
-    // across a block's end; a run of white space never starts after one.
-    bool poCR = false;
-    for (;;) {
-        auto linia = cz.linia;
-        const char* p = cz.p;
-        for (; p != cz.koniec && czyBialy(*p); ++p) {
-            linia += *p == '\r' || (*p == '\n' && !poCR) ? 1 : 0;
-            poCR = *p == '\r';
-        }
-        cz.linia = linia;
-        cz.p = p;
-        if (p != cz.koniec) {
-            return true;
-        }
-        if (!dobierz(cz)) {
-            return false;
-        }
+    std::size_t dl = (znak != '\0' ? 1 : 0) + cyfry; // bytes of the token read so far
+    // Whether the token may go on: not when the data or the token ended.
+    const bool dalej = c != brak && (pozaZakresem || !czyBialy(static_cast<char>(c)));
+    bool zleBajty = false;
+    if (dalej && !pozaZakresem) {
+        glowa += static_cast<char>(c);
+        ++dl;
+        zleBajty = true;
     }
+    // The verdict stands even if the device fails now.
+    while (dalej && dl <= dlPokazu && (c = wez(cz, m)) != brak && !czyBialy(static_cast<char>(c))) {
+        glowa += static_cast<char>(c);
+        ++dl;
+        zleBajty = zleBajty || !czyCyfra(static_cast<char>(c));
+    }
+    p.rodzaj = cyfry > 0 && !zleBajty ? Rodzaj::pozaZakresem : Rodzaj::nieLiczba;
+    p.token.assign(glowa, 0, dlPokazu);
+    p.obciety = dl > dlPokazu;
 }
 
-// The first bytes of a token, kept across blocks for its message; one byte
-// more than is shown tells whether it was cut.
-struct Glowa {
-    std::array<char, dlPokazu + 1> b{};
-    std::size_t dl = 0;
-
-    void dodaj(const char* od, const char* do_) {
-        const auto n = std::min(static_cast<std::size_t>(do_ - od), b.size() - dl);
-        std::copy_n(od, n, b.begin() + static_cast<std::ptrdiff_t>(dl));
-        dl += n;
+// Reads the token whose first byte is `c` as a number into `liczba`,
+// leaving in `c` the white space after it, or brak at the end of the data;
+// or says in `p` why it is refused. Its digits are taken one by one and
+// never copied.
+inline bool czytajToken(Czytnik& cz, Miejsce& m, int& c, int& liczba, Porazka& p) {
+    const char znak = c == '-' || c == '+' ? static_cast<char>(c) : '\0';
+    const std::uint64_t najwiecej = znak == '-' ? 2147483648U : 2147483647U;
+    if (znak != '\0') {
+        c = wez(cz, m);
     }
-};
-
-// Reads the token under the reader as the `nr`-th number of `ile` into
-// `liczba`, leaving the reader on the byte after it; or says in `p` why it
-// is refused. One pass over the block, digit by digit: a token that ends
-// inside it, the common case, is never copied; one that runs past its end
-// keeps its head for a message while the next block is taken in place.
-bool czytajToken(Czytnik& cz, int nr, int ile, int& liczba, Porazka& p) {
-    const auto linia = cz.linia;
-    const bool ujemna = *cz.p == '-';
-    const std::uint64_t najwiecej = ujemna ? 2147483648U : 2147483647U;
-    const char* od = cz.p; // where this block's part of the token begins
-    const char* q = cz.p + (ujemna || *cz.p == '+' ? 1 : 0);
     std::uint64_t v = 0;
-    bool cyfry = false;
-    Glowa glowa;
-    // Digits until anything else, across blocks. It stops at the first digit
-    // past the range, which makes the token sure to be refused.
-    for (;;) {
-        const char* const cyfra0 = q;
-        for (unsigned d = 0;
-             q != cz.koniec && (d = static_cast<unsigned char>(*q) - unsigned{'0'}) <= 9 &&
-             v <= najwiecej;
-             ++q) {
-            v = v * 10 + d;
-        }
-        cyfry = cyfry || q != cyfra0;
-        if (q != cz.koniec || v > najwiecej) {
+    std::size_t cyfry = 0;
+    // Digits until anything else, brak included; it stops at the first
+    // digit past the range, which makes the token sure to be refused.
+    for (unsigned d = 0; (d = static_cast<unsigned>(c) - unsigned{'0'}) <= 9;) {
+        v = v * 10 + d;
+        ++cyfry;
+        if (v > najwiecej) {
             break;
         }
-        glowa.dodaj(od, q);
-        const bool jest = dobierz(cz);
-        od = q = cz.p;
-        if (!jest) {
-            // The token may have gone on: a failed read decides it.
-            if (cz.bladWe != 0) {
-                brakDanych(cz, nr, ile, p);
-                return false;
-            }
-            break;
-        }
+        c = wez(cz, m);
     }
-    // A byte that no integer holds. Past the range the token is refused
-    // already, and what follows is read only as far as the message shows.
-    const bool obce = v <= najwiecej && q != cz.koniec && !czyBialy(*q);
-    if (cyfry && !obce && v <= najwiecej) {
-        liczba =
-            static_cast<int>(ujemna ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v));
-        cz.p = q;
+    if (c == brak && cz.bladWe != 0) {
+        // The token may have gone on: a failed read decides it.
+        p = porazka(Rodzaj::odczyt, zErrno(cz.bladWe));
+        return false;
+    }
+    const bool pozaZakresem = v > najwiecej;
+    if (cyfry > 0 && !pozaZakresem && (c == brak || czyBialy(static_cast<char>(c)))) {
+        liczba = static_cast<int>(znak == '-' ? -static_cast<std::int64_t>(v)
+                                              : static_cast<std::int64_t>(v));
         return true;
     }
-
-    // Refused: only what the message shows is read on, so that a data file
-    // that never ends still gets its answer at once.
-    cz.p = q + (obce ? 1 : 0);
-    bool zleBajty = obce;
-    for (;;) {
-        const auto zostalo = glowa.b.size() - glowa.dl;
-        for (;
-             cz.p != cz.koniec && static_cast<std::size_t>(cz.p - od) < zostalo && !czyBialy(*cz.p);
-             ++cz.p) {
-            zleBajty = zleBajty || !czyCyfra(*cz.p);
-        }
-        if (cz.p != cz.koniec || static_cast<std::size_t>(cz.p - od) >= zostalo) {
-            break;
-        }
-        glowa.dodaj(od, cz.p);
-        // The verdict stands even if the device fails now.
-        const bool jest = dobierz(cz);
-        od = cz.p;
-        if (!jest) {
-            break;
-        }
-    }
-    glowa.dodaj(od, cz.p);
-    p.rodzaj = cyfry && !zleBajty ? Rodzaj::pozaZakresem : Rodzaj::nieLiczba;
-    p.nr = nr;
-    p.linia = linia;
-    p.token.assign(glowa.b.data(), std::min(glowa.dl, dlPokazu));
-    p.obciety = glowa.dl > dlPokazu;
+    odrzuc(cz, m, c, znak, cyfry, v, pozaZakresem, p);
     return false;
 }
 
@@ -261,20 +255,32 @@ void dolicz(Liczniki& l, int liczba) {
 
 } // namespace
 
-Zliczenie zlicz(std::istream& we, int ile, std::size_t blok) {
+Zliczenie zlicz(std::istream& we, int ile) {
     Zliczenie z;
-    Czytnik cz{we, std::max<std::size_t>(blok, 1)};
+    if (we.rdbuf() == nullptr) {
+        z.porazka = porazka(Rodzaj::odczyt, zErrno(EBADF));
+        return z;
+    }
+    Czytnik cz{we, *we.rdbuf()};
     if (ile > 0 && !poczatek(cz, z.porazka)) {
         return z;
     }
     Liczniki l;
+    Miejsce m{cz.bufor};
+    // White space before the data, which ends no line.
+    int c = ' ';
     for (int nr = 1; nr <= ile; ++nr) {
         int liczba = 0;
-        if (!pominBiale(cz)) {
+        if (c == brak || !pominBiale(cz, m, c)) {
             brakDanych(cz, nr, ile, z.porazka);
             return z;
         }
-        if (!czytajToken(cz, nr, ile, liczba, z.porazka)) {
+        const auto linia = m.linia;
+        if (!czytajToken(cz, m, c, liczba, z.porazka)) {
+            if (z.porazka.rodzaj != Rodzaj::odczyt) {
+                z.porazka.nr = nr;
+                z.porazka.linia = linia;
+            }
             return z;
         }
         dolicz(l, liczba);

@@ -1,5 +1,6 @@
 #include "komunikaty.h"
 #include "losowanie.h"
+#include "porcje.h"
 #include "wzorzec.h"
 #include "zlicz.h"
 
@@ -31,14 +32,17 @@ Wynik wynik(const Zliczenie& z) {
     return {z.porazka.rodzaj, z.porazka.rodzaj == Rodzaj::brak ? z.suma : -1, tresc(z.porazka)};
 }
 
-Wynik policz(const std::string& dane, int ile, std::size_t blok = blokDomyslny) {
-    std::istringstream we(dane);
-    return wynik(zlicz(we, ile, blok));
+// The data handed out `blok` bytes per refill of the stream's buffer, or, at
+// 0, all at once.
+Wynik policz(const std::string& dane, int ile, std::size_t blok = 0) {
+    Porcje bufor(dane, blok);
+    std::istream we(&bufor);
+    return wynik(zlicz(we, ile));
 }
 
-// Every table runs at these block sizes, so that each token and each line end
-// is also split across blocks at every place.
-constexpr std::size_t bloki[] = {1, 2, 3, 7, blokDomyslny};
+// Every table runs at these refill sizes, so that each token, each line end
+// and the first bytes are also split across refills at every place.
+constexpr std::size_t bloki[] = {1, 2, 3, 7, 0};
 
 int policzBitowo(const std::vector<long long>& liczby) {
     int n = 0;
@@ -88,7 +92,7 @@ TEST(Zlicz, AgreesWithBitsOnManyNumbersAcrossBlocks) {
         dane += std::to_string(v);
         dane += std::string(static_cast<std::size_t>(1 + i % 3), " \n\t"[i % 3]);
     }
-    for (const auto blok : {std::size_t{7}, blokDomyslny}) {
+    for (const auto blok : {std::size_t{7}, std::size_t{1} << 16U, std::size_t{0}}) {
         const auto w = policz(dane, static_cast<int>(liczby.size()), blok);
         ASSERT_EQ(w.rodzaj, Rodzaj::brak) << w.blad;
         EXPECT_EQ(w.suma, policzBitowo(liczby)) << "block " << blok;
@@ -96,9 +100,10 @@ TEST(Zlicz, AgreesWithBitsOnManyNumbersAcrossBlocks) {
 }
 
 TEST(Zlicz, TokenSplitAtTheBlockEdge) {
-    // Put a number across the edge of the default block.
+    // Put a number across the edge of a 64 KiB refill, as binpal's own
+    // stream buffer makes.
     for (const std::size_t przed : {65533U, 65534U, 65535U, 65536U}) {
-        const auto w = policz(std::string(przed, ' ') + "1011 6", 2);
+        const auto w = policz(std::string(przed, ' ') + "1011 6", 2, std::size_t{1} << 16U);
         EXPECT_EQ(w.rodzaj, Rodzaj::brak) << przed << ": " << w.blad;
         EXPECT_EQ(w.suma, 1) << przed;
     }
@@ -283,22 +288,7 @@ TEST(Zlicz, AcceptsTheIntLimits) {
     }
 }
 
-// A device that hands out `dane`, and then fails on the next read.
-class ZepsutyBufor : public std::streambuf {
-  public:
-    explicit ZepsutyBufor(std::string dane) : dane_(std::move(dane)) {
-        setg(dane_.data(), dane_.data(), dane_.data() + dane_.size());
-    }
-
-  protected:
-    int_type underflow() override {
-        throw std::ios_base::failure("device failed");
-    }
-
-  private:
-    std::string dane_;
-};
-
+// A device that hands out the data, and then fails on the next read.
 TEST(Zlicz, ReadErrorsOnlyWhenMoreDataIsNeeded) {
     const struct {
         std::string dane;
@@ -321,9 +311,9 @@ TEST(Zlicz, ReadErrorsOnlyWhenMoreDataIsNeeded) {
     };
     for (const auto blok : bloki) {
         for (const auto& p : przypadki) {
-            ZepsutyBufor bufor(p.dane);
+            Porcje bufor(p.dane, blok, true);
             std::istream we(&bufor);
-            const auto w = wynik(zlicz(we, p.ile, blok));
+            const auto w = wynik(zlicz(we, p.ile));
             SCOPED_TRACE('"' + p.dane + "\" block " + std::to_string(blok));
             if (p.blad) {
                 EXPECT_EQ(w.rodzaj, Rodzaj::odczyt);
