@@ -126,6 +126,15 @@ inline std::vector<std::string> srodowisko(const Dziecko& d) {
             _exit(125);
         }
     }
+    // What the tests were started with is not the case's: a shell that
+    // ignores HUP, INT and QUIT (nohup, a background job) or a parent that
+    // blocks them would hand that on to binpal. Every disposition is the
+    // default, and only what the case asks is ignored or blocked.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    for (int s = 1; s < NSIG; ++s) {
+        (void)sigaction(s, &dfl, nullptr);
+    }
     struct sigaction ign {};
     ign.sa_handler = SIG_IGN;
     for (const int s : d.ignorowane) {
@@ -164,8 +173,9 @@ inline Przebieg uruchomProgram(std::vector<std::string> argv, const std::filesys
         envp.push_back(z.data());
     }
     envp.push_back(nullptr);
+    // Only what the case blocks, whatever this process blocks.
     sigset_t maska;
-    pthread_sigmask(SIG_SETMASK, nullptr, &maska);
+    sigemptyset(&maska);
     for (const int s : d.wstrzymane) {
         sigaddset(&maska, s);
     }
