@@ -1,35 +1,23 @@
 // The limit: the least any program can do for this job, as a yardstick for
 // binpal. One read(2) after another into a static block, a pointer parse,
-// the test on the bits, and the result replaced as durably as binpal does
-// it: the directory opened, a new file written and flushed, renamed over the
-// result, the directory flushed. No streams, no heap, no checks beyond what
+// the test on the bits (the tests' own, tools/wzorzec.h), and the result
+// replaced as durably as binpal does it: the directory opened, a new file
+// under a fresh name written and flushed, renamed over the result, the
+// directory flushed. No streams, no heap, no checks beyond what
 // keeps it from running off its buffer; linked statically.
 
 #include "sciezki.h"
+#include "wzorzec.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 char blok[1 << 16];
-
-// Trailing zero bits dropped, the rest reversed in five swaps and compared.
-bool czyPrawiePalindromBitowo(std::uint32_t x) {
-    if (x == 0) {
-        return true;
-    }
-    x >>= __builtin_ctz(x);
-    std::uint32_t r = x;
-    r = ((r >> 1U) & 0x55555555U) | ((r & 0x55555555U) << 1U);
-    r = ((r >> 2U) & 0x33333333U) | ((r & 0x33333333U) << 2U);
-    r = ((r >> 4U) & 0x0f0f0f0fU) | ((r & 0x0f0f0f0fU) << 4U);
-    r = ((r >> 8U) & 0x00ff00ffU) | ((r & 0x00ff00ffU) << 8U);
-    r = (r >> 16U) | (r << 16U);
-    return (r >> static_cast<unsigned>(__builtin_clz(x))) == x;
-}
 
 } // namespace
 
@@ -66,9 +54,12 @@ int main() {
         suma /= 10;
     } while (suma != 0);
     const int kat = open(".", O_RDONLY | O_DIRECTORY);
-    const int wy = open(".wyniki4_2.txt.limit", O_WRONLY | O_CREAT | O_EXCL, 0666);
-    const bool zapisane = write(wy, k, static_cast<std::size_t>(tekst + sizeof tekst - k)) > 0 &&
-                          fsync(wy) == 0 && close(wy) == 0 &&
-                          rename(".wyniki4_2.txt.limit", "wyniki4_2.txt") == 0 && fsync(kat) == 0;
+    // A name of its own each run, as binpal's, so that a run killed before
+    // its rename stops no later one.
+    char nowy[] = ".wyniki4_2.txt.XXXXXX";
+    const int wy = mkstemp(nowy);
+    const bool zapisane =
+        wy >= 0 && write(wy, k, static_cast<std::size_t>(tekst + sizeof tekst - k)) > 0 &&
+        fsync(wy) == 0 && close(wy) == 0 && rename(nowy, "wyniki4_2.txt") == 0 && fsync(kat) == 0;
     return zapisane ? 0 : 1;
 }

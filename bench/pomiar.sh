@@ -2,7 +2,8 @@
 # Measures one whole run of binpal, as the release preset builds it, against
 # two yardsticks:
 #   the floor  (bench/podloga.cpp): a program of binpal's shape, the same two
-#              streams and 5000 formatted reads, no digit strings, no checks;
+#              streams and 5000 formatted reads, no digit strings, no checks,
+#              and no durable write (its result neither flushed nor renamed);
 #   the limit  (bench/granica.cpp): the least any program can do for the job,
 #              read(2), a pointer parse and a test on the bits, its result
 #              replaced as durably as binpal's, linked statically.

@@ -73,8 +73,7 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
     std::size_t p = 0;
     for (const auto& [znacznik, kodowanie] : inneKodowania) {
         if (ile > 0 && tekst.starts_with(znacznik)) {
-            f.rodzaj = Rodzaj::kodowanie;
-            f.kodowanie = kodowanie;
+            f = wKodowaniu(kodowanie);
             return o;
         }
     }
@@ -88,9 +87,7 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
             linia += tekst[p] == '\r' || (tekst[p] == '\n' && przed != '\r') ? 1 : 0;
         }
         if (p == tekst.size()) {
-            f.rodzaj = Rodzaj::zaMalo;
-            f.nr = i;
-            f.ile = ile;
+            f = zaMaloLiczb(i, ile);
             return o;
         }
         std::size_t k = p;
@@ -107,11 +104,8 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
         const auto [koniec, ec] = std::from_chars(cyfry.data(), cyfry.data() + cyfry.size(), modul);
         if (cyfry.empty() || ec != std::errc{} || koniec != cyfry.data() + cyfry.size() ||
             modul > granica) {
-            f.rodzaj = werdykt(token, granica);
-            f.nr = i + 1;
-            f.linia = linia;
-            f.token = std::string(token.substr(0, dlPokazu));
-            f.obciety = token.size() > dlPokazu;
+            f = zlyToken(werdykt(token, granica), i + 1, linia,
+                         std::string(token.substr(0, dlPokazu)), token.size() > dlPokazu);
             return o;
         }
         const auto v =
@@ -132,10 +126,10 @@ const char* roznica(std::string_view tekst, int ile, std::size_t porcja) {
     if (f.rodzaj != g.rodzaj) {
         return "the kind of failure";
     }
-    if (f.rodzaj == Rodzaj::brak) {
+    if (f.rodzaj == Rodzaj::sukces) {
         return z.suma != o.suma ? "the count" : nullptr;
     }
-    if (f.nr != g.nr || f.ile != g.ile || f.linia != g.linia) {
+    if (f.nr != g.nr || f.linia != g.linia || f.wczytane != g.wczytane || f.ile != g.ile) {
         return "the number, the count or the line";
     }
     if (f.token != g.token || f.obciety != g.obciety) {

@@ -8,7 +8,6 @@
 
 #include "jezyk.h"
 #include "sciezki.h"
-#include "statusy.h"
 #include "system.h"
 
 #include <cstdarg>
@@ -223,7 +222,7 @@ bool zlaczone(std::string_view t) {
 
 std::string tresc(const Porazka& p) {
     switch (p.rodzaj) {
-    case Rodzaj::brak:
+    case Rodzaj::sukces:
         return {};
     case Rodzaj::otwarcie: {
         // A link to nothing is "No such file or directory" to the system,
@@ -241,8 +240,8 @@ std::string tresc(const Porazka& p) {
                          p.kodowanie);
     case Rodzaj::zaMalo:
         return sformatuj(tlumaczN("too few numbers: %d of %d", "too few numbers: %d of %d",
-                                  static_cast<unsigned long>(p.nr)),
-                         p.nr, p.ile);
+                                  static_cast<unsigned long>(p.wczytane)),
+                         p.wczytane, p.ile);
     case Rodzaj::nieLiczba:
         if (zlaczone(p.token)) {
             return sformatuj(tlumacz("number %d (line %lld): not an integer: %s; separate numbers "
@@ -284,66 +283,15 @@ std::string tresc(const Porazka& p) {
     return {};
 }
 
-const char* plikPorazki(Rodzaj r) {
-    switch (r) {
-    case Rodzaj::otwarcie:
-    case Rodzaj::kodowanie:
-    case Rodzaj::zaMalo:
-    case Rodzaj::nieLiczba:
-    case Rodzaj::pozaZakresem:
-    case Rodzaj::odczyt:
-        return sciezkaDanych;
-    case Rodzaj::utworzenie:
-    case Rodzaj::katalog:
-    case Rodzaj::niezapisywalny:
-    case Rodzaj::uprawnienia:
-    case Rodzaj::zapis:
-    case Rodzaj::zastapienie:
-    case Rodzaj::utrwalenie:
-        return sciezkaWyniku;
-    case Rodzaj::brak:
-    case Rodzaj::pamiec:
-        break;
-    }
-    return nullptr;
-}
-
-int status(Rodzaj r) {
-    switch (r) {
-    case Rodzaj::brak:
-        return 0;
-    case Rodzaj::otwarcie:
-        return EX_NOINPUT;
-    case Rodzaj::kodowanie:
-    case Rodzaj::zaMalo:
-    case Rodzaj::nieLiczba:
-    case Rodzaj::pozaZakresem:
-        return EX_DATAERR;
-    case Rodzaj::odczyt:
-    case Rodzaj::zapis:
-    case Rodzaj::utrwalenie:
-        return EX_IOERR;
-    case Rodzaj::utworzenie:
-    case Rodzaj::katalog:
-    case Rodzaj::niezapisywalny:
-    case Rodzaj::uprawnienia:
-    case Rodzaj::zastapienie:
-        return EX_CANTCREAT;
-    case Rodzaj::pamiec:
-        return EX_OSERR;
-    }
-    return EX_SOFTWARE;
-}
-
 int zglos(const Porazka& p) {
     if (!wybrany) {
         ustawJezyk();
         wybrany = true;
     }
-    const char* plik = plikPorazki(p.rodzaj);
-    wypisz("binpal: " + (plik != nullptr ? std::string(plik) + ": " : std::string()) + tresc(p) +
-           "\n");
-    return status(p.rodzaj);
+    const auto& c = cechy(p.rodzaj);
+    wypisz("binpal: " + (c.plik != nullptr ? std::string(c.plik) + ": " : std::string()) +
+           tresc(p) + "\n");
+    return c.status;
 }
 
 void brakPamieci() {

@@ -1,6 +1,6 @@
 // binpal's one voice: every failure, as the reader and the result module
-// give it (porazka.h), made into the line the user reads and the exit
-// status, in komunikaty.cpp alone.
+// give it (porazka.h), made into the line the user reads, in komunikaty.cpp
+// alone; its file and exit status are porazka.h's table.
 #pragma once
 
 #include "porazka.h"
@@ -18,12 +18,6 @@ std::string naWidok(std::string_view tekst);
 // What the message for `p` says after "binpal: FILE: ", in the language
 // chosen, which is English until zglos has chosen one.
 std::string tresc(const Porazka& p);
-
-// The file that a failure of kind `r` names: the data's or the result's.
-const char* plikPorazki(Rodzaj r);
-
-// The exit status for a failure of kind `r`, from <sysexits.h>.
-int status(Rodzaj r);
 
 // Reports `p` as one line on standard error, in the user's language, chosen
 // now if no message has chosen it yet, and returns its exit status.

@@ -89,16 +89,16 @@ int main() {
         return zglos(katalogDanych() ? porazka(Rodzaj::otwarcie, zErrno(EISDIR)) : nieOtwarte(kod));
     }
     const auto z = zlicz(dane, ileLiczb);
-    if (z.porazka.rodzaj != Rodzaj::brak) {
+    if (z.porazka.rodzaj != Rodzaj::sukces) {
         // A directory opens for reading on POSIX systems and fails at the
         // first read, or, on libc++, looks like no data at all.
         const bool nicNieWczytano = z.porazka.rodzaj == Rodzaj::odczyt ||
-                                    (z.porazka.rodzaj == Rodzaj::zaMalo && z.porazka.nr == 0);
+                                    (z.porazka.rodzaj == Rodzaj::zaMalo && z.porazka.wczytane == 0);
         return zglos(nicNieWczytano && katalogDanych() ? porazka(Rodzaj::otwarcie, zErrno(EISDIR))
                                                        : z.porazka);
     }
     // Written only now, so that a failed run leaves an earlier result intact;
     // see zapis.h for what a reader and an interrupted run can count on.
     const auto w = zapiszWynik(sciezkaWyniku, std::to_string(z.suma));
-    return w.rodzaj == Rodzaj::brak ? 0 : zglos(w);
+    return w.rodzaj == Rodzaj::sukces ? 0 : zglos(w);
 }

@@ -36,7 +36,7 @@ std::string naBin(int a) {
     const auto pom = static_cast<std::uint32_t>(a);
     // All 32 digits are laid out a byte at a time and the string is made
     // once from the significant ones: no digit loop, no reversal, no regrowth.
-    std::array<char, 32> cyfry; // NOLINT(cppcoreguidelines-pro-type-member-init): all written
+    std::array<char, 32> cyfry; // not zeroed: every byte is written below
     for (std::size_t k = 0; k < 4; ++k) {
         std::memcpy(cyfry.data() + 8 * k, cyfryBajtu[(pom >> (24 - 8 * k)) & 0xffU].data(), 8);
     }

@@ -40,7 +40,7 @@
 // anything is written to it, so that a test can meddle with the name.
 using Wtracenie = void (*)(const std::filesystem::path& tymczasowy);
 
-// Replaces the file `plik` with one holding `tresc`, and says which step
+// Replaces the file `plik` with one holding `zawartosc`, and says which step
 // failed, if any (the result's kinds of porazka.h), with the system's
 // reason; a failure removes the temporary file, or names it where it
 // cannot.
@@ -59,4 +59,5 @@ using Wtracenie = void (*)(const std::filesystem::path& tymczasowy);
 //
 // Everywhere: a read-only result (one that the process may not write) is
 // refused before anything is created, and stays as it was.
-Porazka zapiszWynik(const std::string& plik, std::string_view tresc, Wtracenie wtracenie = nullptr);
+Porazka zapiszWynik(const std::string& plik, std::string_view zawartosc,
+                    Wtracenie wtracenie = nullptr);

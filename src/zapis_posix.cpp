@@ -13,9 +13,9 @@
 
 namespace {
 
-bool piszWszystko(int fd, std::string_view tresc) {
-    while (!tresc.empty()) {
-        const auto n = write(fd, tresc.data(), tresc.size());
+bool piszWszystko(int fd, std::string_view zawartosc) {
+    while (!zawartosc.empty()) {
+        const auto n = write(fd, zawartosc.data(), zawartosc.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -27,7 +27,7 @@ bool piszWszystko(int fd, std::string_view tresc) {
             }
             return false;
         }
-        tresc.remove_prefix(static_cast<std::size_t>(n));
+        zawartosc.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
 }
@@ -73,7 +73,7 @@ Porazka porazka(Rodzaj r, int kod) {
 
 // The steps from the look at the result to the directory's flush, with the
 // signals held back by the caller.
-Porazka zastap(const std::string& plik, const std::string& katalog, std::string_view tresc,
+Porazka zastap(const std::string& plik, const std::string& katalog, std::string_view zawartosc,
                Wtracenie wtracenie) {
     struct stat stary {};
     const bool jest = lstat(plik.c_str(), &stary) == 0;
@@ -122,28 +122,28 @@ Porazka zastap(const std::string& plik, const std::string& katalog, std::string_
     Porazka w;
     // The first failure is the one named; errno is read at once.
     const auto nieudane = [&](Rodzaj r) {
-        if (w.rodzaj == Rodzaj::brak) {
+        if (w.rodzaj == Rodzaj::sukces) {
             w = porazka(r, errno);
         }
     };
-    if (!piszWszystko(fd, tresc)) {
+    if (!piszWszystko(fd, zawartosc)) {
         nieudane(Rodzaj::zapis);
     } else if (!przejmij(fd, stary, jest && S_ISREG(stary.st_mode))) {
         nieudane(Rodzaj::uprawnienia);
     }
     // Without this, a power cut after the rename may leave the name pointing
     // at a file whose content never reached the disk.
-    if (w.rodzaj == Rodzaj::brak && utrwal(fd) != 0) {
+    if (w.rodzaj == Rodzaj::sukces && utrwal(fd) != 0) {
         nieudane(Rodzaj::zapis);
     }
     // Some file systems report a failed write only when the file is closed.
     if (close(fd) != 0) {
         nieudane(Rodzaj::zapis);
     }
-    if (w.rodzaj == Rodzaj::brak && std::rename(nowy.c_str(), plik.c_str()) != 0) {
+    if (w.rodzaj == Rodzaj::sukces && std::rename(nowy.c_str(), plik.c_str()) != 0) {
         nieudane(Rodzaj::zastapienie);
     }
-    if (w.rodzaj != Rodzaj::brak) {
+    if (w.rodzaj != Rodzaj::sukces) {
         // Gone already is as good as removed; anything else is said.
         if (unlink(nowy.c_str()) != 0 && errno != ENOENT) {
             w.pozostaly = nowy;
@@ -161,7 +161,7 @@ Porazka zastap(const std::string& plik, const std::string& katalog, std::string_
 
 } // namespace
 
-Porazka zapiszWynik(const std::string& plik, std::string_view tresc, Wtracenie wtracenie) {
+Porazka zapiszWynik(const std::string& plik, std::string_view zawartosc, Wtracenie wtracenie) {
     const auto ukosnik = plik.rfind('/');
     const auto katalog = ukosnik == std::string::npos ? std::string() : plik.substr(0, ukosnik + 1);
     // Held back until the directory is flushed or the temporary file
@@ -175,7 +175,7 @@ Porazka zapiszWynik(const std::string& plik, std::string_view tresc, Wtracenie w
         sigdelset(&wstrzymane, s);
     }
     (void)sigprocmask(SIG_BLOCK, &wstrzymane, &poprzednie);
-    auto w = zastap(plik, katalog, tresc, wtracenie);
+    auto w = zastap(plik, katalog, zawartosc, wtracenie);
     (void)sigprocmask(SIG_SETMASK, &poprzednie, nullptr);
     return w;
 }

@@ -36,14 +36,14 @@ BOOL WINAPI naPrzerwanie(DWORD zdarzenie) {
     return naPrzerwanieKonsoli(zdarzenie);
 }
 
-bool piszWszystko(HANDLE h, std::string_view tresc) {
-    while (!tresc.empty()) {
+bool piszWszystko(HANDLE h, std::string_view zawartosc) {
+    while (!zawartosc.empty()) {
         DWORD n = 0;
-        const auto ile = static_cast<DWORD>(std::min<std::size_t>(tresc.size(), 1U << 30U));
-        if (WriteFile(h, tresc.data(), ile, &n, nullptr) == 0 || n == 0) {
+        const auto ile = static_cast<DWORD>(std::min<std::size_t>(zawartosc.size(), 1U << 30U));
+        if (WriteFile(h, zawartosc.data(), ile, &n, nullptr) == 0 || n == 0) {
             return false;
         }
-        tresc.remove_prefix(n);
+        zawartosc.remove_prefix(n);
     }
     return true;
 }
@@ -146,7 +146,7 @@ DWORD przenies(const std::wstring& nowy, const std::wstring& cel) {
 constexpr DWORD zachowane =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-Porazka zastap(const std::string& plik, std::string_view tresc, Wtracenie wtracenie) {
+Porazka zastap(const std::string& plik, std::string_view zawartosc, Wtracenie wtracenie) {
     std::error_code ec;
     const auto sciezka = std::filesystem::absolute(plik, ec);
     if (ec) {
@@ -189,14 +189,14 @@ Porazka zastap(const std::string& plik, std::string_view tresc, Wtracenie wtrace
         wtracenie(std::filesystem::path(nowy));
     }
     Porazka w;
-    if (!piszWszystko(h, tresc) || FlushFileBuffers(h) == 0) {
+    if (!piszWszystko(h, zawartosc) || FlushFileBuffers(h) == 0) {
         w = porazka(Rodzaj::zapis, {GetLastError(), true});
     } else if (const DWORD kod = przenies(nowy, cel); kod != 0) {
         w = porazka(Rodzaj::zastapienie, {kod, true});
     }
     // Held across the move, so that a failed one's file is removed through
     // it: removal by name would, under Wine, delete a link's target.
-    if (w.rodzaj != Rodzaj::brak) {
+    if (w.rodzaj != Rodzaj::sukces) {
         usun(h);
     } else {
         // Flushed already: closing cannot lose the count. At once, so that
@@ -204,7 +204,7 @@ Porazka zastap(const std::string& plik, std::string_view tresc, Wtracenie wtrace
         (void)CloseHandle(h);
     }
     if (kat != INVALID_HANDLE_VALUE) {
-        if (w.rodzaj == Rodzaj::brak) {
+        if (w.rodzaj == Rodzaj::sukces) {
             (void)FlushFileBuffers(kat);
         }
         (void)CloseHandle(kat);
@@ -237,9 +237,9 @@ void przejmijPrzerwania() {
     (void)SetConsoleCtrlHandler(naPrzerwanie, TRUE);
 }
 
-Porazka zapiszWynik(const std::string& plik, std::string_view tresc, Wtracenie wtracenie) {
+Porazka zapiszWynik(const std::string& plik, std::string_view zawartosc, Wtracenie wtracenie) {
     std::unique_lock<std::mutex> zamek(okno);
-    auto w = zastap(plik, tresc, wtracenie);
+    auto w = zastap(plik, zawartosc, wtracenie);
     if (przerwano) {
         // The handler waits for the lock; the run ends here, not later.
         zakonczPrzerwany();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -100,9 +101,7 @@ void brakDanych(const Czytnik& cz, int nr, int ile, Porazka& p) {
     if (cz.bladWe != 0) {
         p = porazka(Rodzaj::odczyt, zErrno(cz.bladWe));
     } else {
-        p.rodzaj = Rodzaj::zaMalo;
-        p.nr = nr - 1;
-        p.ile = ile;
+        p = zaMaloLiczb(nr - 1, ile);
     }
 }
 
@@ -129,8 +128,7 @@ bool poczatek(Czytnik& cz, Porazka& p) {
     const std::string_view mam(cz.pierwsze.data(), n);
     for (const auto& [bajty, kodowanie] : inneKodowania) {
         if (mam.starts_with(bajty)) {
-            p.rodzaj = Rodzaj::kodowanie;
-            p.kodowanie = kodowanie;
+            p = wKodowaniu(kodowanie);
             return false;
         }
     }
@@ -169,8 +167,8 @@ inline bool pominBiale(Czytnik& cz, Miejsce& m, int& c) {
 // again from the sign, the count of digits and their value, which tell its
 // leading zeros; then only as much as the message shows is read on, so that
 // a data file that never ends still gets its answer at once.
-void odrzuc(Czytnik& cz, Miejsce m, int c, char znak, std::size_t cyfry, std::uint64_t v,
-            bool pozaZakresem, Porazka& p) {
+Porazka odrzuc(Czytnik& cz, Miejsce m, int nr, long long linia, int c, char znak, std::size_t cyfry,
+               std::uint64_t v, bool pozaZakresem) {
     std::string glowa(znak != '\0' ? 1 : 0, znak);
     const auto wartosc = std::to_string(v);
     glowa.append(std::min(cyfry - (v == 0 ? 0 : wartosc.size()), dlPokazu + 1), '0');
@@ -192,16 +190,17 @@ void odrzuc(Czytnik& cz, Miejsce m, int c, char znak, std::size_t cyfry, std::ui
         ++dl;
         zleBajty = zleBajty || !czyCyfra(static_cast<char>(c));
     }
-    p.rodzaj = cyfry > 0 && !zleBajty ? Rodzaj::pozaZakresem : Rodzaj::nieLiczba;
-    p.token.assign(glowa, 0, dlPokazu);
-    p.obciety = dl > dlPokazu;
+    glowa.resize(std::min(glowa.size(), dlPokazu));
+    return zlyToken(cyfry > 0 && !zleBajty ? Rodzaj::pozaZakresem : Rodzaj::nieLiczba, nr, linia,
+                    std::move(glowa), dl > dlPokazu);
 }
 
-// Reads the token whose first byte is `c` as a number into `liczba`,
+// Reads the token whose first byte is `c` as the `nr`-th number into `liczba`,
 // leaving in `c` the white space after it, or brak at the end of the data;
 // or says in `p` why it is refused. Its digits are taken one by one and
 // never copied.
-inline bool czytajToken(Czytnik& cz, Miejsce& m, int& c, int& liczba, Porazka& p) {
+inline bool czytajToken(Czytnik& cz, Miejsce& m, int& c, int nr, int& liczba, Porazka& p) {
+    const auto linia = m.linia;
     const char znak = c == '-' || c == '+' ? static_cast<char>(c) : '\0';
     const std::uint64_t najwiecej = znak == '-' ? 2147483648U : 2147483647U;
     if (znak != '\0') {
@@ -230,7 +229,7 @@ inline bool czytajToken(Czytnik& cz, Miejsce& m, int& c, int& liczba, Porazka& p
                                               : static_cast<std::int64_t>(v));
         return true;
     }
-    odrzuc(cz, m, c, znak, cyfry, v, pozaZakresem, p);
+    p = odrzuc(cz, m, nr, linia, c, znak, cyfry, v, pozaZakresem);
     return false;
 }
 
@@ -275,12 +274,7 @@ Zliczenie zlicz(std::istream& we, int ile) {
             brakDanych(cz, nr, ile, z.porazka);
             return z;
         }
-        const auto linia = m.linia;
-        if (!czytajToken(cz, m, c, liczba, z.porazka)) {
-            if (z.porazka.rodzaj != Rodzaj::odczyt) {
-                z.porazka.nr = nr;
-                z.porazka.linia = linia;
-            }
+        if (!czytajToken(cz, m, c, nr, liczba, z.porazka)) {
             return z;
         }
         dolicz(l, liczba);

@@ -431,14 +431,29 @@ TEST_F(E2e, EndsPromptlyOnDataThatNeverEnds) {
 // answer comes at once, with no wait for more.
 TEST_F(E2e, AnswersAtOnceFromAPipeHeldOpen) {
     TYLKO_POSIX("FIFOs");
-    ASSERT_EQ(mkfifo(dane_.c_str(), 0600), 0);
-    const pid_t t = pisarz(dane_, "1 " + std::string(33, 'x'), "");
-    const auto r = uruchom({}, {}, true, std::chrono::seconds(30));
-    zakoncz(t);
-    EXPECT_EQ(r.kod, 65);
-    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": number 2 (line 1): not an integer: \"" +
-                           std::string(32, 'x') + "\"...\n");
-    EXPECT_LT(r.sekundy, 10);
+    const struct {
+        std::string dane;
+        std::string blad;
+    } przypadki[] = {
+        {"1 " + std::string(33, 'x'),
+         "number 2 (line 1): not an integer: \"" + std::string(32, 'x') + "\"..."},
+        // Past the range beyond the shown head: no byte after it is needed.
+        {std::string(40, '0') + "2147483648",
+         "number 1 (line 1): out of range: \"" + std::string(32, '0') +
+             "\"... (integers from -2147483648 to 2147483647)"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.blad);
+        std::error_code ec;
+        fs::remove(dane_, ec);
+        ASSERT_EQ(mkfifo(dane_.c_str(), 0600), 0);
+        const pid_t t = pisarz(dane_, p.dane, "");
+        const auto r = uruchom({}, {}, true, std::chrono::seconds(30));
+        zakoncz(t);
+        EXPECT_EQ(r.kod, 65);
+        EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": " + p.blad + "\n");
+        EXPECT_LT(r.sekundy, 10);
+    }
 }
 
 TEST_F(E2e, StopsReadingOnceTheLastNumberIsIn) {

@@ -1,19 +1,14 @@
-// The messages in process: how text from outside is shown, what a failed
-// open is put down to, and the advice a message gives.
+// The messages in process: how text from outside is shown, and the advice
+// a message gives.
 
 #include "komunikaty.h"
-#include "pliki.h"
-#include "system.h"
 
-#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <locale.h>
 #include <string>
-#include <system_error>
 
 #include <gtest/gtest.h>
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -80,39 +75,29 @@ TEST(Tresc, ARefusedTokenSaysWhatToDoWhereItCan) {
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.token);
-        Porazka f;
-        f.rodzaj = p.rodzaj;
-        f.nr = 1;
-        f.linia = 2;
-        f.token = p.token;
-        EXPECT_EQ(tresc(f), p.tresc);
+        EXPECT_EQ(tresc(zlyToken(p.rodzaj, 1, 2, p.token, false)), p.tresc);
     }
 }
 
-TEST(Powody, ANonzeroErrnoIsTheSystemsTextAndZeroIsAnIOError) {
-    EXPECT_EQ(tekstPowodu(zErrno(ENOENT)), std::generic_category().message(ENOENT));
-    EXPECT_EQ(tekstPowodu(zErrno(0)), std::generic_category().message(EIO));
-}
-
-#ifdef _WIN32
-// Another program holds the data file open, sharing nothing: the C library
-// calls that EACCES, "Permission denied"; the system names it for what it
-// is, in its own words (compared as it says them, in any language).
-TEST(Powody, AFileHeldOpenByAnotherProgramIsNamedAsSuch) {
-    const auto plik = fs::temp_directory_path() / "binpal-powody-held.txt";
-    zapiszPlik(plik, "1 2 3");
-    const HANDLE h = CreateFileW(plik.wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    const auto powod = tekstPowodu(powodOtwarcia(plik.string().c_str(), EACCES));
-    CloseHandle(h);
-    fs::remove(plik);
-    const auto zajety = tekstPowodu({ERROR_SHARING_VIOLATION, true});
-    EXPECT_EQ(powod, zajety);
-    EXPECT_NE(powod, tekstPowodu(zErrno(EACCES)));
-    const auto brak = tekstPowodu({ERROR_FILE_NOT_FOUND, true});
-    EXPECT_EQ(tekstPowodu(powodOtwarcia(plik.string().c_str(), ENOENT)), brak);
-}
+// Out of memory is reported without choosing the language, which would
+// allocate; once a message has chosen it, the report is in that language.
+TEST(BrakPamieciDeathTest, SpeaksTheLanguageAnEarlierMessageChose) {
+#if !BINPAL_NLS
+    GTEST_SKIP() << "a build without gettext speaks English only";
+#else
+    const locale_t l = newlocale(LC_ALL_MASK, "pl_PL.UTF-8", nullptr);
+    if (l == nullptr) {
+        GTEST_SKIP() << "no pl_PL.UTF-8 locale here (localedef -i pl_PL -f UTF-8 pl_PL.UTF-8)";
+    }
+    freelocale(l);
+    EXPECT_EXIT(
+        {
+            (void)setenv("LC_ALL", "pl_PL.UTF-8", 1);
+            (void)zglos(zaMaloLiczb(1, 5000));
+            brakPamieci();
+        },
+        ::testing::ExitedWithCode(71), "binpal: brak pamięci\n");
 #endif
+}
 
 } // namespace

@@ -83,6 +83,32 @@ TEST_F(E2eStrace, ASignalDuringTheWriteLeavesNoTemporaryFile) {
     }
 }
 
+// A signal that reports a fault is never held back: sent while the new file
+// is flushed, it ends the run there and then, by that signal. The earlier
+// result stays, and the temporary file is left, as the manual says.
+TEST_F(E2eStrace, AFaultSignalDuringTheWriteEndsTheRunAtOnce) {
+    const auto d = zbuduj(losowe(5000, 29));
+    zapiszPlik(dane_, d.tekst);
+    const std::string wczesniejszy = "an earlier result";
+    const auto s = sledz(wczesniejszy);
+    const auto utrwalenie = s.wOknie("fsync", 1);
+    for (const int sygnal : {SIGILL, SIGTRAP, SIGSYS, SIGSEGV, SIGBUS, SIGFPE}) {
+        SCOPED_TRACE("signal "s + strsignal(sygnal));
+        zapiszPlik(wynik(), wczesniejszy);
+        Dziecko bezZrzutu;
+        bezZrzutu.limity.emplace_back(RLIMIT_CORE, 0);
+        const auto r =
+            podStrace(wstrzyknij(s, utrwalenie, ":signal=" + std::to_string(sygnal)), bezZrzutu);
+        EXPECT_EQ(r.kod, 128 + sygnal) << r.bledy;
+        EXPECT_EQ(r.bledy, "");
+        EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
+        const auto zostaly = obce();
+        ASSERT_EQ(zostaly.size(), 1U);
+        EXPECT_TRUE(zostaly[0].starts_with(".wyniki4_2.txt.")) << zostaly[0];
+        fs::remove(katalog_ / zostaly[0]);
+    }
+}
+
 // A Ctrl-C typed at the terminal while binpal waits for data ends the run
 // with Ctrl-C's own status and leaves the earlier result: on a POSIX system
 // as SIGINT, under Wine as the console's CTRL_C_EVENT (a console exists

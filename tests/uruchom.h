@@ -35,7 +35,8 @@
 
 #include <gtest/gtest.h>
 
-extern char** environ; // NOLINT(readability-redundant-declaration): POSIX leaves it to the program
+// POSIX leaves its declaration to the program.
+extern char** environ;
 
 struct Przebieg {
     int kod = -1; // the exit status, 128 + the signal, or -1 if it had to be killed

@@ -475,7 +475,8 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
         int kod;
         std::string komunikat; // a regular expression
         std::string wynik;
-        bool zostaje; // a temporary file is left, and named
+        bool zostaje;           // a temporary file is left, and named
+        bool bezWyniku = false; // no earlier result: none is left either
     } przypadki[] = {
         {"the look at the result",
          {{"newfstatat", 1, ":error=EACCES"}},
@@ -525,6 +526,27 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
              ": Read-only file system\n",
          wczesniejszy,
          false},
+        {"the new file, an I/O error",
+         {{"openat", 2, ":error=EIO"}},
+         73,
+         zle + "cannot create: Input/output error\n",
+         wczesniejszy,
+         false},
+        {"the new file, in a directory made immutable",
+         {{"openat", 2, ":error=EPERM"}},
+         73,
+         zle + "cannot create a file in " + wzorDoslowny(katalogRzeczywisty()) +
+             ": Operation not permitted\n",
+         wczesniejszy,
+         false},
+        // The message's look for the directory finds no working directory:
+        // the reason alone, no empty name.
+        {"a read-only file system, and no working directory to name",
+         {{"openat", 2, ":error=EROFS"}, {"getcwd", 1, ":error=ENOENT"}},
+         73,
+         zle + "cannot create: Read-only file system\n",
+         wczesniejszy,
+         false},
         {"no descriptor for the new file",
          {{"openat", 2, ":error=EMFILE"}},
          73,
@@ -551,6 +573,13 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
          zle + "cannot set permissions: Operation not permitted\n",
          wczesniejszy,
          false},
+        {"the permission bits, with no earlier result",
+         {{"fchmod", 1, ":error=EPERM"}},
+         73,
+         zle + "cannot set permissions: Operation not permitted\n",
+         "",
+         false,
+         true},
         {"the new file's flush",
          {{"fsync", 1, ":error=EIO"}},
          74,
@@ -593,11 +622,19 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
             opcje.insert(opcje.end(), {"-e", "inject=" + nazwa + jak +
                                                  ":when=" + std::to_string(s.ktore(nazwa, ktory))});
         }
-        zapiszPlik(wynik(), wczesniejszy);
+        if (p.bezWyniku) {
+            fs::remove(wynik());
+        } else {
+            zapiszPlik(wynik(), wczesniejszy);
+        }
         const auto r = podStrace(opcje);
         EXPECT_EQ(r.kod, p.kod);
         EXPECT_TRUE(std::regex_match(r.bledy, std::regex(p.komunikat))) << r.bledy;
-        EXPECT_EQ(czytajPlik(wynik()), p.wynik);
+        if (p.bezWyniku) {
+            EXPECT_FALSE(fs::exists(wynik()));
+        } else {
+            EXPECT_EQ(czytajPlik(wynik()), p.wynik);
+        }
         const auto zostalo = obce();
         EXPECT_EQ(zostalo.size(), p.zostaje ? 1U : 0U);
         for (const auto& n : zostalo) {

@@ -1,6 +1,7 @@
 // The result file's replacement, in process, with the module's test hook
 // meddling with the temporary file's name between its creation and the write.
 
+#include "komunikaty.h"
 #include "pliki.h"
 #include "system.h"
 #include "zapis.h"
@@ -92,10 +93,10 @@ class Zapis : public ::testing::Test {
 
 TEST_F(Zapis, WritesAndReplaces) {
     auto w = zapiszWynik("wyniki4_2.txt", "1514");
-    ASSERT_EQ(w.rodzaj, Rodzaj::brak) << tekstPowodu(w.powod);
+    ASSERT_EQ(w.rodzaj, Rodzaj::sukces) << tekstPowodu(w.powod);
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
     w = zapiszWynik("wyniki4_2.txt", "7");
-    ASSERT_EQ(w.rodzaj, Rodzaj::brak) << tekstPowodu(w.powod);
+    ASSERT_EQ(w.rodzaj, Rodzaj::sukces) << tekstPowodu(w.powod);
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "7");
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }
@@ -107,7 +108,7 @@ TEST_F(Zapis, MakesTheTemporaryFileBesideTheResult) {
     static fs::path tymczasowy;
     const auto w =
         zapiszWynik("pod/wyniki4_2.txt", "1514", [](const fs::path& n) { tymczasowy = n; });
-    EXPECT_EQ(w.rodzaj, Rodzaj::brak) << tekstPowodu(w.powod);
+    EXPECT_EQ(w.rodzaj, Rodzaj::sukces) << tekstPowodu(w.powod);
     EXPECT_EQ(czytajPlik("pod/wyniki4_2.txt"), "1514");
     EXPECT_TRUE(fs::equivalent(fs::absolute(tymczasowy).parent_path(), "pod")) << tymczasowy;
     EXPECT_TRUE(tymczasowy.filename().string().starts_with(".wyniki4_2.txt.")) << tymczasowy;
@@ -129,7 +130,7 @@ TEST_F(Zapis, NeverWritesThroughASwappedName) {
                                     ASSERT_EQ(mkfifo(n.c_str(), 0600), 0);
                                 }}) {
         const auto w = zapiszWynik("wyniki4_2.txt", "1514", podmiana);
-        EXPECT_EQ(w.rodzaj, Rodzaj::brak) << tekstPowodu(w.powod);
+        EXPECT_EQ(w.rodzaj, Rodzaj::sukces) << tekstPowodu(w.powod);
         EXPECT_EQ(czytajPlik("ofiara/plik"), "the victim's own");
         fs::remove("wyniki4_2.txt");
         for (const auto& n : wpisy()) {
@@ -155,7 +156,7 @@ TEST_F(Zapis, AReadOnlyResult) {
     const auto odmowa = std::generic_category().message(EACCES);
 #endif
     if (zastapiony) {
-        EXPECT_EQ(w.rodzaj, Rodzaj::brak) << tekstPowodu(w.powod);
+        EXPECT_EQ(w.rodzaj, Rodzaj::sukces) << tekstPowodu(w.powod);
         EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
     } else {
         EXPECT_EQ(w.rodzaj, Rodzaj::niezapisywalny);
@@ -171,7 +172,7 @@ TEST_F(Zapis, AResultThatVanishesMeanwhileIsReplaced) {
     zapiszPlik("wyniki4_2.txt", "earlier");
     const auto w =
         zapiszWynik("wyniki4_2.txt", "1514", [](const fs::path&) { fs::remove("wyniki4_2.txt"); });
-    EXPECT_EQ(w.rodzaj, Rodzaj::brak) << tekstPowodu(w.powod);
+    EXPECT_EQ(w.rodzaj, Rodzaj::sukces) << tekstPowodu(w.powod);
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }
@@ -213,7 +214,7 @@ TEST_F(Zapis, AResultReopenedByAReaderIsNamedAsHeldOpen) {
     std::vector<unsigned long> powody;
     for (int i = 0; i < 5; ++i) {
         const auto w = zapiszWynik("wyniki4_2.txt", "1514");
-        if (w.rodzaj != Rodzaj::brak) {
+        if (w.rodzaj != Rodzaj::sukces) {
             powody.push_back(w.powod.kod);
         }
     }
@@ -233,7 +234,7 @@ TEST_F(Zapis, AResultReopenedByAReaderIsNamedAsHeldOpen) {
 TEST_F(Zapis, KeepsTheHiddenSystemAndNotIndexedAttributes) {
     constexpr DWORD zachowane =
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    ASSERT_EQ(zapiszWynik("wyniki4_2.txt", "1").rodzaj, Rodzaj::brak);
+    ASSERT_EQ(zapiszWynik("wyniki4_2.txt", "1").rodzaj, Rodzaj::sukces);
     EXPECT_EQ(GetFileAttributesW(L"wyniki4_2.txt") & zachowane, 0U);
     for (const DWORD a : {DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_SYSTEM},
                           DWORD{FILE_ATTRIBUTE_NOT_CONTENT_INDEXED},
@@ -247,7 +248,7 @@ TEST_F(Zapis, KeepsTheHiddenSystemAndNotIndexedAttributes) {
             ASSERT_EQ(bylo, a);
         }
         const auto w = zapiszWynik("wyniki4_2.txt", "1514");
-        ASSERT_EQ(w.rodzaj, Rodzaj::brak) << tekstPowodu(w.powod);
+        ASSERT_EQ(w.rodzaj, Rodzaj::sukces) << tekstPowodu(w.powod);
         EXPECT_EQ(GetFileAttributesW(L"wyniki4_2.txt") & zachowane, bylo);
         EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
         EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
@@ -319,6 +320,9 @@ TEST_F(Zapis, NamesAFailedReplacement) {
     const auto w = zapiszWynik("wyniki4_2.txt", "1514", [](const fs::path& n) { fs::remove(n); });
     EXPECT_EQ(w.rodzaj, Rodzaj::zastapienie);
     EXPECT_EQ(w.powod.kod, static_cast<unsigned long>(ENOENT));
+    // Gone already: nothing is said of a file left behind.
+    EXPECT_EQ(w.pozostaly, "");
+    EXPECT_EQ(tresc(w), "cannot replace: No such file or directory");
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }

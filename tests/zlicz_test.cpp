@@ -29,7 +29,7 @@ struct Wynik {
 };
 
 Wynik wynik(const Zliczenie& z) {
-    return {z.porazka.rodzaj, z.porazka.rodzaj == Rodzaj::brak ? z.suma : -1, tresc(z.porazka)};
+    return {z.porazka.rodzaj, z.porazka.rodzaj == Rodzaj::sukces ? z.suma : -1, tresc(z.porazka)};
 }
 
 // The data handed out `blok` bytes per refill of the stream's buffer, or, at
@@ -74,7 +74,7 @@ TEST(Zlicz, CountsAlmostPalindromes) {
     for (const auto blok : bloki) {
         for (const auto& p : przypadki) {
             const auto w = policz(p.dane, p.ile, blok);
-            EXPECT_EQ(w.rodzaj, Rodzaj::brak) << p.dane << " (block " << blok << "): " << w.blad;
+            EXPECT_EQ(w.rodzaj, Rodzaj::sukces) << p.dane << " (block " << blok << "): " << w.blad;
             EXPECT_EQ(w.suma, p.suma) << p.dane << " (block " << blok << ")";
         }
     }
@@ -94,7 +94,7 @@ TEST(Zlicz, AgreesWithBitsOnManyNumbersAcrossBlocks) {
     }
     for (const auto blok : {std::size_t{7}, std::size_t{1} << 16U, std::size_t{0}}) {
         const auto w = policz(dane, static_cast<int>(liczby.size()), blok);
-        ASSERT_EQ(w.rodzaj, Rodzaj::brak) << w.blad;
+        ASSERT_EQ(w.rodzaj, Rodzaj::sukces) << w.blad;
         EXPECT_EQ(w.suma, policzBitowo(liczby)) << "block " << blok;
     }
 }
@@ -104,7 +104,7 @@ TEST(Zlicz, TokenSplitAtTheBlockEdge) {
     // stream buffer makes.
     for (const std::size_t przed : {65533U, 65534U, 65535U, 65536U}) {
         const auto w = policz(std::string(przed, ' ') + "1011 6", 2, std::size_t{1} << 16U);
-        EXPECT_EQ(w.rodzaj, Rodzaj::brak) << przed << ": " << w.blad;
+        EXPECT_EQ(w.rodzaj, Rodzaj::sukces) << przed << ": " << w.blad;
         EXPECT_EQ(w.suma, 1) << przed;
     }
 }
@@ -176,6 +176,12 @@ TEST(Zlicz, RefusesBadData) {
          "number 1 (line 1): out of range: \"" + std::string(32, '9') + "\"..." + zakres},
         {std::string(40, '1'), 1,
          "number 1 (line 1): out of range: \"" + std::string(32, '1') + "\"..." + zakres},
+        // Past the range, a byte that no digit is still makes it no integer,
+        // punctuation next to the digits too.
+        {"99999999999/", 1, R"(number 1 (line 1): not an integer: "99999999999/")"},
+        {"99999999999:", 1, R"(number 1 (line 1): not an integer: "99999999999:")"},
+        // A backspace is no white space.
+        {"6\b6", 1, R"(number 1 (line 1): not an integer: "6\x086")"},
         // A token is judged on what is read of it: up to the shown head, or
         // the byte that refused it, whichever comes later.
         {"2147483648x", 1, R"(number 1 (line 1): not an integer: "2147483648x")"},
@@ -194,7 +200,7 @@ TEST(Zlicz, RefusesBadData) {
     for (const auto blok : bloki) {
         for (const auto& p : przypadki) {
             const auto w = policz(p.dane, p.ile, blok);
-            EXPECT_EQ(status(w.rodzaj), 65) << p.blad << " (block " << blok << ")";
+            EXPECT_EQ(cechy(w.rodzaj).status, 65) << p.blad << " (block " << blok << ")";
             EXPECT_EQ(w.blad, p.blad) << "block " << blok;
         }
     }
@@ -255,7 +261,7 @@ TEST(Zlicz, TellsTheEncodingByTheFirstBytes) {
     for (const auto blok : bloki) {
         for (const auto& p : przypadki) {
             const auto w = policz(p.dane, p.ile, blok);
-            EXPECT_EQ(status(w.rodzaj), p.odrzucone ? 65 : 0)
+            EXPECT_EQ(cechy(w.rodzaj).status, p.odrzucone ? 65 : 0)
                 << p.blad << " (block " << blok << ")";
             EXPECT_EQ(w.blad, p.blad) << "block " << blok;
             if (!p.odrzucone) {
@@ -283,7 +289,7 @@ TEST(Zlicz, RefusesTheIntLimitsFollowedByAForeignByteWhereverABlockEnds) {
 TEST(Zlicz, AcceptsTheIntLimits) {
     for (const auto blok : bloki) {
         const auto w = policz("2147483647 -2147483648 +2147483647 -000000000002147483648", 4, blok);
-        EXPECT_EQ(w.rodzaj, Rodzaj::brak) << w.blad;
+        EXPECT_EQ(w.rodzaj, Rodzaj::sukces) << w.blad;
         EXPECT_EQ(w.suma, 4);
     }
 }
@@ -322,7 +328,7 @@ TEST(Zlicz, ReadErrorsOnlyWhenMoreDataIsNeeded) {
                 EXPECT_EQ(w.rodzaj, Rodzaj::nieLiczba);
                 EXPECT_EQ(w.blad, R"(number 2 (line 1): not an integer: "2x")");
             } else {
-                EXPECT_EQ(w.rodzaj, Rodzaj::brak) << w.blad;
+                EXPECT_EQ(w.rodzaj, Rodzaj::sukces) << w.blad;
                 EXPECT_EQ(w.suma, p.suma);
             }
         }
@@ -373,7 +379,7 @@ TEST(Zlicz, ARefusedTokenIsReadNoFurtherThanItsMessage) {
         BezKonca bufor(p.poczatek, p.wzor);
         std::istream we(&bufor);
         const auto w = wynik(zlicz(we, 5000));
-        EXPECT_EQ(status(w.rodzaj), 65);
+        EXPECT_EQ(cechy(w.rodzaj).status, 65);
         EXPECT_EQ(w.blad.rfind(p.blad, 0), 0U) << w.blad;
         EXPECT_TRUE(w.blad.ends_with(p.koniec)) << w.blad;
         // One block of the device, whatever the stream holds beyond it.
