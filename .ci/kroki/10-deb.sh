@@ -48,6 +48,13 @@ echo "whatis -L pl binpal: $opis"
     ! env -u LC_ALL -u LANGUAGE LANG=pl_PL.UTF-8 /usr/bin/binpal 2>"$pkgrun/err")
 grep -qF "nie można otworzyć" "$pkgrun/err" || fail "the installed binpal does not speak Polish: $(cat "$pkgrun/err")"
 echo "LANG=pl_PL.UTF-8: $(cat "$pkgrun/err")"
+# A copy taken out of the install tree finds its catalog where the package
+# put it, the configured prefix's.
+mkdir "$pkgrun/kopia"
+cp /usr/bin/binpal "$pkgrun/kopia/"
+(cd "$pkgrun/a/b" && ! env -u LC_ALL -u LANGUAGE LANG=pl_PL.UTF-8 "$pkgrun/kopia/binpal" 2>"$pkgrun/err")
+grep -qF "nie można otworzyć" "$pkgrun/err" || fail "a copy of the installed binpal does not speak Polish: $(cat "$pkgrun/err")"
+echo "a copy, LANG=pl_PL.UTF-8: $(cat "$pkgrun/err")"
 dpkg --purge binpal
 for f in $files; do
     [ ! -e "$f" ] || fail "$f is left after the purge"
