@@ -77,7 +77,9 @@ Dalej wezDalej(Czytnik& cz) {
 // What the reader keeps at hand between bytes: the stream's buffer, how many
 // bytes it is known to hold (those are taken without a look at the device),
 // and the line it is on. Locals of zlicz, passed on by reference only to
-// what is inlined into it, so that they stay in registers.
+// what is inlined into it, so that they stay in registers: wez, pominBiale
+// and czytajToken are always inlined, as the compiler's size limits would
+// otherwise turn one of them into a call whenever a cold path grows.
 struct Miejsce {
     std::streambuf& bufor;
     std::size_t zostalo = 0;
@@ -85,7 +87,7 @@ struct Miejsce {
 };
 
 // Takes the next byte, or brak: the one place that reads the data.
-inline int wez(Czytnik& cz, Miejsce& m) {
+[[gnu::always_inline]] inline int wez(Czytnik& cz, Miejsce& m) {
     if (m.zostalo != 0) [[likely]] {
         --m.zostalo;
         return m.bufor.sbumpc();
@@ -140,7 +142,7 @@ bool poczatek(Czytnik& cz, Porazka& p) {
 
 // Moves past white space from `c` on, counting its lines, to the first byte
 // of a token, left in `c`; false when the data ends first.
-inline bool pominBiale(Czytnik& cz, Miejsce& m, int& c) {
+[[gnu::always_inline]] inline bool pominBiale(Czytnik& cz, Miejsce& m, int& c) {
     while (czyBialy(static_cast<char>(c))) {
         if (c == '\n') {
             ++m.linia;
@@ -167,8 +169,10 @@ inline bool pominBiale(Czytnik& cz, Miejsce& m, int& c) {
 // again from the sign, the count of digits and their value, which tell its
 // leading zeros; then only as much as the message shows is read on, so that
 // a data file that never ends still gets its answer at once.
-Porazka odrzuc(Czytnik& cz, Miejsce m, int nr, long long linia, int c, char znak, std::size_t cyfry,
-               std::uint64_t v, bool pozaZakresem) {
+void odrzuc(Czytnik& cz, Miejsce m, int nr, int c, char znak, std::size_t cyfry, std::uint64_t v,
+            bool pozaZakresem, Porazka& p) {
+    // Its line: no line end is read within a token.
+    const auto linia = m.linia;
     std::string glowa(znak != '\0' ? 1 : 0, znak);
     const auto wartosc = std::to_string(v);
     glowa.append(std::min(cyfry - (v == 0 ? 0 : wartosc.size()), dlPokazu + 1), '0');
@@ -191,16 +195,15 @@ Porazka odrzuc(Czytnik& cz, Miejsce m, int nr, long long linia, int c, char znak
         zleBajty = zleBajty || !czyCyfra(static_cast<char>(c));
     }
     glowa.resize(std::min(glowa.size(), dlPokazu));
-    return zlyToken(cyfry > 0 && !zleBajty ? Rodzaj::pozaZakresem : Rodzaj::nieLiczba, nr, linia,
-                    std::move(glowa), dl > dlPokazu);
+    p = zlyToken(cyfry > 0 && !zleBajty ? Rodzaj::pozaZakresem : Rodzaj::nieLiczba, nr, linia,
+                 std::move(glowa), dl > dlPokazu);
 }
 
 // Reads the token whose first byte is `c` as the `nr`-th number into `liczba`,
 // leaving in `c` the white space after it, or brak at the end of the data;
 // or says in `p` why it is refused. Its digits are taken one by one and
 // never copied.
-inline bool czytajToken(Czytnik& cz, Miejsce& m, int& c, int nr, int& liczba, Porazka& p) {
-    const auto linia = m.linia;
+[[gnu::always_inline]] inline bool czytajToken(Czytnik& cz, Miejsce& m, int& c, int nr, int& liczba, Porazka& p) {
     const char znak = c == '-' || c == '+' ? static_cast<char>(c) : '\0';
     const std::uint64_t najwiecej = znak == '-' ? 2147483648U : 2147483647U;
     if (znak != '\0') {
@@ -229,7 +232,7 @@ inline bool czytajToken(Czytnik& cz, Miejsce& m, int& c, int nr, int& liczba, Po
                                               : static_cast<std::int64_t>(v));
         return true;
     }
-    p = odrzuc(cz, m, nr, linia, c, znak, cyfry, v, pozaZakresem);
+    odrzuc(cz, m, nr, c, znak, cyfry, v, pozaZakresem, p);
     return false;
 }
 

@@ -99,6 +99,21 @@ TEST(Zlicz, AgreesWithBitsOnManyNumbersAcrossBlocks) {
     }
 }
 
+// The byte after the last number ends the reading: the stream is asked to
+// refill its buffer only while a byte is wanted, never to look ahead, which
+// on a pipe would wait for the writer.
+TEST(Zlicz, RefillsOnlyForTheBytesItTakes) {
+    for (const std::size_t porcja : {1U, 2U, 3U, 4U}) {
+        Porcje bufor("1 2 3 4", porcja);
+        std::istream we(&bufor);
+        const auto z = zlicz(we, 2);
+        EXPECT_EQ(z.porazka.rodzaj, Rodzaj::sukces);
+        EXPECT_EQ(z.suma, 2); // 1 and 10, both counted
+        // "1 2 " is four bytes: as many refills as it takes to hand them out.
+        EXPECT_EQ(bufor.refille(), (4 + porcja - 1) / porcja) << porcja << " bytes a refill";
+    }
+}
+
 TEST(Zlicz, TokenSplitAtTheBlockEdge) {
     // Put a number across the edge of a 64 KiB refill, as binpal's own
     // stream buffer makes.
