@@ -5,7 +5,8 @@
 #
 #   Hardening.*  the binary's hardening, read back from the file
 #   Docs.*       the manual pages' lint; the message catalogs and the manual's
-#                translations, complete and current; the manual quoting the
+#                translations, complete and current; the Polish page's
+#                typography; the manual quoting the
 #                messages; the paths and count that the documents and scripts
 #                state, against src/sciezki.h; CONTRIBUTING's list of CI
 #                steps, against .ci/run --list
@@ -41,6 +42,11 @@ if(BINPAL_PYTHON)
              COMMAND ${BINPAL_PYTHON} ${kontrole}/komunikaty.py ${PROJECT_SOURCE_DIR}/po/${jezyk}.po
                      ${strona} msgstr)
   endforeach()
+endif()
+# The Polish page's typography, as its renderers show it.
+if("pl" IN_LIST BINPAL_JEZYKI_STRON)
+  add_test(NAME Docs.ThePolishPageReadsAsPolish
+           COMMAND sh ${kontrole}/polski.sh ${PROJECT_BINARY_DIR}/share/man/pl/man1/binpal.1)
 endif()
 add_test(NAME Docs.PathsAndCountMatchTheProgram COMMAND sh ${kontrole}/sciezki.sh
                                                         ${PROJECT_SOURCE_DIR})
