@@ -203,7 +203,8 @@ void odrzuc(Czytnik& cz, Miejsce m, int nr, int c, char znak, std::size_t cyfry,
 // leaving in `c` the white space after it, or brak at the end of the data;
 // or says in `p` why it is refused. Its digits are taken one by one and
 // never copied.
-[[gnu::always_inline]] inline bool czytajToken(Czytnik& cz, Miejsce& m, int& c, int nr, int& liczba, Porazka& p) {
+[[gnu::always_inline]] inline bool czytajToken(Czytnik& cz, Miejsce& m, int& c, int nr, int& liczba,
+                                               Porazka& p) {
     const char znak = c == '-' || c == '+' ? static_cast<char>(c) : '\0';
     const std::uint64_t najwiecej = znak == '-' ? 2147483648U : 2147483647U;
     if (znak != '\0') {
