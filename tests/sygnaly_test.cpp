@@ -92,7 +92,12 @@ TEST_F(E2eStrace, AFaultSignalDuringTheWriteEndsTheRunAtOnce) {
     const std::string wczesniejszy = "an earlier result";
     const auto s = sledz(wczesniejszy);
     const auto utrwalenie = s.wOknie("fsync", 1);
-    for (const int sygnal : {SIGILL, SIGTRAP, SIGSYS, SIGSEGV, SIGBUS, SIGFPE}) {
+    std::vector<int> sygnaly = {SIGILL, SIGTRAP, SIGSYS};
+#if !defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer takes these three itself, to report them.
+    sygnaly.insert(sygnaly.end(), {SIGSEGV, SIGBUS, SIGFPE});
+#endif
+    for (const int sygnal : sygnaly) {
         SCOPED_TRACE("signal "s + strsignal(sygnal));
         zapiszPlik(wynik(), wczesniejszy);
         Dziecko bezZrzutu;
