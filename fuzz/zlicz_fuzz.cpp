@@ -69,11 +69,10 @@ Rodzaj werdykt(std::string_view token, std::uint64_t granica) {
 
 Oczekiwanie wzorzec(std::string_view tekst, int ile) {
     Oczekiwanie o;
-    auto& f = o.porazka;
     std::size_t p = 0;
     for (const auto& [znacznik, kodowanie] : inneKodowania) {
         if (ile > 0 && tekst.starts_with(znacznik)) {
-            f = wKodowaniu(kodowanie);
+            o.porazka = wKodowaniu(kodowanie);
             return o;
         }
     }
@@ -87,7 +86,7 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
             linia += tekst[p] == '\r' || (tekst[p] == '\n' && przed != '\r') ? 1 : 0;
         }
         if (p == tekst.size()) {
-            f = zaMaloLiczb(i, ile);
+            o.porazka = zaMaloLiczb(i, ile);
             return o;
         }
         std::size_t k = p;
@@ -104,8 +103,8 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
         const auto [koniec, ec] = std::from_chars(cyfry.data(), cyfry.data() + cyfry.size(), modul);
         if (cyfry.empty() || ec != std::errc{} || koniec != cyfry.data() + cyfry.size() ||
             modul > granica) {
-            f = zlyToken(werdykt(token, granica), i + 1, linia,
-                         std::string(token.substr(0, dlPokazu)), token.size() > dlPokazu);
+            o.porazka = zlyToken(werdykt(token, granica), i + 1, linia,
+                                 std::string(token.substr(0, dlPokazu)), token.size() > dlPokazu);
             return o;
         }
         const auto v =
