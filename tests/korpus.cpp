@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar);
@@ -20,11 +21,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::filesystem::path> pliki;
-    for (const auto& w : std::filesystem::directory_iterator(argv[1])) {
-        pliki.push_back(w.path());
+    std::error_code ec;
+    for (std::filesystem::directory_iterator i(argv[1], ec), koniec; !ec && i != koniec;
+         i.increment(ec)) {
+        pliki.push_back(i->path());
     }
-    if (pliki.empty()) {
-        (void)std::fprintf(stderr, "korpus_test: no input in %s\n", argv[1]);
+    if (ec || pliki.empty()) {
+        (void)std::fprintf(stderr, "korpus_test: no input in %s%s%s\n", argv[1], ec ? ": " : "",
+                           ec ? ec.message().c_str() : "");
         return 1;
     }
     for (const auto& p : pliki) {
