@@ -29,7 +29,6 @@ constexpr std::size_t dlZnacznika = 4;
 // apart to tell the encoding, are handed out again before the buffer's.
 struct Czytnik {
     std::istream& we;
-    std::streambuf& bufor;
     std::array<char, dlZnacznika> pierwsze{};
     std::size_t zPierwszych = 0;   // the next of them to hand out
     std::size_t ilePierwszych = 0; // how many there are to hand out
@@ -52,7 +51,7 @@ struct Dalej {
 // throws from a refill called directly), so this code catches nothing. The
 // device is read only here, and only when a byte is wanted: one read, which
 // on a pipe returns what is there. A read error is recorded once.
-Dalej wezDalej(Czytnik& cz) {
+Dalej wezDalej(Czytnik& cz, std::streambuf& bufor) {
     if (cz.zPierwszych < cz.ilePierwszych) {
         return {static_cast<unsigned char>(cz.pierwsze[cz.zPierwszych++]), 0};
     }
@@ -70,8 +69,8 @@ Dalej wezDalej(Czytnik& cz) {
     }
     // The buffer holds a byte now, so this counts what is there and never
     // asks the device how much more it has.
-    const auto n = static_cast<std::size_t>(std::max<std::streamsize>(cz.bufor.in_avail(), 1));
-    return {cz.bufor.sbumpc(), n - 1};
+    const auto n = static_cast<std::size_t>(std::max<std::streamsize>(bufor.in_avail(), 1));
+    return {bufor.sbumpc(), n - 1};
 }
 
 // What the reader keeps at hand between bytes: the stream's buffer, how many
@@ -86,13 +85,13 @@ struct Miejsce {
     long long linia = 1; // lines end at LF, CR LF or a lone CR
 };
 
-// Takes the next byte, or brak: the one place that reads the data.
+// Takes the next byte, or brak: every byte of the data comes through here.
 [[gnu::always_inline]] inline int wez(Czytnik& cz, Miejsce& m) {
     if (m.zostalo != 0) [[likely]] {
         --m.zostalo;
         return m.bufor.sbumpc();
     }
-    const auto d = wezDalej(cz);
+    const auto d = wezDalej(cz, m.bufor);
     m.zostalo = d.zostalo;
     return d.bajt;
 }
@@ -122,7 +121,7 @@ bool mozeZnacznik(const std::array<char, dlZnacznika>& b, std::size_t n) {
 // mark is skipped, and the rest are read again as data.
 bool poczatek(Czytnik& cz, Porazka& p) {
     std::size_t n = 0;
-    Miejsce m{cz.bufor};
+    Miejsce m{*cz.we.rdbuf()};
     for (int b = 0; n < dlZnacznika && mozeZnacznik(cz.pierwsze, n) && (b = wez(cz, m)) != brak;
          ++n) {
         cz.pierwsze[n] = static_cast<char>(b);
@@ -264,12 +263,12 @@ Zliczenie zlicz(std::istream& we, int ile) {
         z.porazka = porazka(Rodzaj::odczyt, zErrno(EBADF));
         return z;
     }
-    Czytnik cz{we, *we.rdbuf()};
+    Czytnik cz{we};
     if (ile > 0 && !poczatek(cz, z.porazka)) {
         return z;
     }
     Liczniki l;
-    Miejsce m{cz.bufor};
+    Miejsce m{*we.rdbuf()};
     // White space before the data, which ends no line.
     int c = ' ';
     for (int nr = 1; nr <= ile; ++nr) {
