@@ -2,8 +2,10 @@
 # catalog for each language in po/LINGUAS, and the manual page translated with
 # po4a. The build tree lays them out as an install does, beside bin/binpal:
 #   share/locale/LANG/LC_MESSAGES/binpal.mo, share/man/LANG/man1/binpal.1
-# so that the tests run the built binpal in each language. Where gettext or
-# po4a is missing, binpal builds in English, and this says so.
+# so that the tests run the built binpal in each language. On Windows, which
+# has no gettext, the same catalogs are built into the program instead
+# (po/katalog.awk). Where gettext or po4a is missing, binpal builds in
+# English, and this says so.
 #
 # Targets: `pot` writes po/binpal.pot from the sources; `po-update` brings
 # po/*.po and po/man/* up to date with the sources and the English page.
@@ -15,8 +17,45 @@ find_package(Gettext QUIET)
 find_program(BINPAL_XGETTEXT xgettext)
 find_program(BINPAL_PO4A po4a)
 
+find_program(BINPAL_AWK NAMES awk mawk gawk)
+find_program(BINPAL_MSGATTRIB msgattrib)
+
 set(BINPAL_NLS OFF)
-if(Intl_FOUND AND GETTEXT_MSGFMT_EXECUTABLE)
+if(WIN32)
+  # Each catalog checked as msgfmt checks it, its translated entries sorted
+  # by msgattrib, and all of them written as one C++ table that
+  # src/jezyk_windows.cpp includes.
+  if(GETTEXT_MSGFMT_EXECUTABLE AND BINPAL_MSGATTRIB AND BINPAL_AWK)
+    set(wbudowane ${PROJECT_BINARY_DIR}/katalogi)
+    set(posortowane)
+    set(kroki)
+    foreach(jezyk ${jezyki})
+      list(APPEND posortowane ${wbudowane}/${jezyk}.po)
+      list(APPEND kroki
+        COMMAND ${GETTEXT_MSGFMT_EXECUTABLE} --check -o ${wbudowane}/${jezyk}.mo
+                ${PROJECT_SOURCE_DIR}/po/${jezyk}.po
+        COMMAND ${BINPAL_MSGATTRIB} --translated --no-fuzzy --no-obsolete --no-wrap --sort-output
+                -o ${wbudowane}/${jezyk}.po ${PROJECT_SOURCE_DIR}/po/${jezyk}.po)
+    endforeach()
+    list(TRANSFORM jezyki PREPEND ${PROJECT_SOURCE_DIR}/po/ OUTPUT_VARIABLE zrodla)
+    list(TRANSFORM zrodla APPEND .po)
+    add_custom_command(OUTPUT ${wbudowane}/katalogi.inc
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${wbudowane}
+      ${kroki}
+      COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${BINPAL_AWK} -f ${PROJECT_SOURCE_DIR}/po/katalog.awk
+              ${posortowane} > ${wbudowane}/katalogi.inc
+      DEPENDS ${zrodla} ${PROJECT_SOURCE_DIR}/po/katalog.awk
+      COMMENT "Building the message catalogs into binpal.exe"
+      VERBATIM)
+    add_custom_target(katalogi DEPENDS ${wbudowane}/katalogi.inc)
+    add_dependencies(binpal_core katalogi)
+    target_include_directories(binpal_core PRIVATE ${wbudowane})
+    set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/jezyk_windows.cpp APPEND PROPERTY
+                 OBJECT_DEPENDS ${wbudowane}/katalogi.inc)
+  else()
+    message(STATUS "gettext's tools not found (msgfmt, msgattrib) or no awk: binpal.exe speaks English only")
+  endif()
+elseif(Intl_FOUND AND GETTEXT_MSGFMT_EXECUTABLE)
   set(BINPAL_NLS ON)
   target_compile_definitions(binpal_core PUBLIC BINPAL_NLS=1
                              BINPAL_LOCALEDIR="${CMAKE_INSTALL_FULL_LOCALEDIR}")
@@ -52,7 +91,6 @@ if(BINPAL_ZRODLA STREQUAL "")
 endif()
 set(BINPAL_STRONY)
 set(BINPAL_JEZYKI_STRON)
-find_program(BINPAL_AWK NAMES awk mawk gawk)
 if(BINPAL_PO4A AND BINPAL_AWK)
   set(wejscia ${PROJECT_SOURCE_DIR}/src/binpal.1 ${PROJECT_SOURCE_DIR}/po/po4a.cfg
               ${PROJECT_SOURCE_DIR}/po/przelam.awk)

@@ -9,7 +9,7 @@ set -eu
 cd "$1"
 nowy=$(mktemp)
 trap 'rm -f "$nowy"' EXIT
-xgettext --from-code=UTF-8 --language=C++ --keyword=tlumacz --keyword=tlumaczN:1,2 \
+xgettext --from-code=UTF-8 --language=C++ --keyword=tlumacz --keyword=tlumaczN:1,2 --keyword=tlumaczenie \
     --package-name=binpal --package-version="$3" --msgid-bugs-address= \
     --copyright-holder="the binpal authors" --add-comments=TRANSLATORS: \
     --add-location=file --sort-by-file -o "$nowy" src/*.cpp src/*.h 2>/dev/null

@@ -10,6 +10,7 @@
 #include "sciezki.h"
 #include "system.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +19,6 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
-
-#if BINPAL_NLS
-#include <libintl.h>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -89,22 +86,14 @@ bool wybrany = false;
 
 // The message `tekst` in the user's language.
 [[gnu::format_arg(1)]] const char* tlumacz(const char* tekst) {
-#if BINPAL_NLS
-    return gettext(tekst);
-#else
-    return tekst;
-#endif
+    return tlumaczenie(tekst);
 }
 
 // The message for `n` things: `jeden` or `wiele` in English, as many forms
 // as the user's language has in a catalog.
 [[gnu::format_arg(1), gnu::format_arg(2)]] const char*
 tlumaczN(const char* jeden, const char* wiele, unsigned long n) {
-#if BINPAL_NLS
-    return ngettext(jeden, wiele, n);
-#else
-    return n == 1 ? jeden : wiele;
-#endif
+    return tlumaczenieN(jeden, wiele, n);
 }
 
 // `wzor` with its placeholders filled in, as snprintf does it. C-variadic on
@@ -218,6 +207,14 @@ bool zlaczone(std::string_view t) {
     return i > cyfry && i < t.size() && (t[i] == ',' || t[i] == ';');
 }
 
+// The file a message names, as the user's shell spells it: with Windows'
+// separator there, as cmd cannot use a "/".
+std::string nazwaPliku(const char* plik) {
+    std::string pom = plik;
+    std::replace(pom.begin(), pom.end(), '/', static_cast<char>(fs::path::preferred_separator));
+    return pom;
+}
+
 } // namespace
 
 std::string tresc(const Porazka& p) {
@@ -289,8 +286,8 @@ int zglos(const Porazka& p) {
         wybrany = true;
     }
     const auto& c = cechy(p.rodzaj);
-    wypisz("binpal: " + (c.plik != nullptr ? std::string(c.plik) + ": " : std::string()) +
-           tresc(p) + "\n");
+    wypisz("binpal: " + (c.plik != nullptr ? nazwaPliku(c.plik) + ": " : std::string()) + tresc(p) +
+           "\n");
     return c.status;
 }
 

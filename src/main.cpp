@@ -82,9 +82,7 @@ int main() {
 #endif
 
     dane.rdbuf()->pubsetbuf(buforDanych.data(), buforDanych.size());
-    errno = 0;
-    dane.open(sciezkaDanych, std::ios::in);
-    const int kod = errno;
+    const int kod = otworz(dane, sciezkaDanych);
     if (!dane.is_open()) {
         return zglos(katalogDanych() ? porazka(Rodzaj::otwarcie, zErrno(EISDIR)) : nieOtwarte(kod));
     }

@@ -6,6 +6,7 @@
 #include "porazka.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 // The system's text for `powod`, in the language chosen; an errno of 0,
@@ -18,6 +19,11 @@ std::string tekstPowodu(const Powod& powod);
 // its own terms (a file held open by another program is named as such).
 Powod powodOtwarcia(const char* sciezka, int kod);
 
+// Opens `plik` as `f` for reading, and gives the errno that a failed open
+// left. On Windows a file that another program holds open, sharing no
+// reading, is waited for as a result held open is (odczekaj).
+int otworz(std::fstream& f, const char* plik);
+
 // `sciezka` as a message shows it: as UTF-8 on Windows, as its own bytes
 // elsewhere.
 std::string sciezkaTekstem(const std::filesystem::path& sciezka);
@@ -29,3 +35,13 @@ void wypisz(const std::string& linia);
 // The directory that holds the running program, or an empty path where the
 // system does not say.
 std::filesystem::path katalogProgramu();
+
+#ifdef _WIN32
+// Waits before trying again at a file that another program may hold open
+// for a moment (a virus scanner, the search indexer, another run), and says
+// whether to try: `proba` counts the attempts made, from 1, and `od` holds
+// when the first one failed (0 before it). Each wait is drawn at random up
+// to twice the last, so that runs started together spread out, and the
+// attempts end about a second after the first.
+bool odczekaj(unsigned long long& od, int proba);
+#endif

@@ -16,6 +16,12 @@ Powod powodOtwarcia(const char* /*sciezka*/, int kod) {
     return zErrno(kod);
 }
 
+int otworz(std::fstream& f, const char* plik) {
+    errno = 0;
+    f.open(plik, std::ios::in);
+    return f.is_open() ? 0 : errno;
+}
+
 std::string sciezkaTekstem(const std::filesystem::path& sciezka) {
     return sciezka.string();
 }

@@ -2,10 +2,13 @@
 // a console is written wide, with WriteConsoleW, so that it shows that text
 // whatever its code page.
 
+#include "jezyk.h"
 #include "system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
+#include <random>
 #include <system_error>
 #include <windows.h>
 
@@ -30,12 +33,19 @@ std::wstring naSzerokie(const std::string& s) {
     return pom;
 }
 
-// Windows' own text for the error `kod`.
+// Windows' own text for the error `kod`, in the language of binpal's own
+// words where Windows has it in that language, else in the user's.
 std::string tekstWindows(unsigned long kod) {
     wchar_t* tekst = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, kod, 0, reinterpret_cast<wchar_t*>(&tekst), 0, nullptr);
+    DWORD n = 0;
+    for (const DWORD jezyk : {DWORD{jezykSystemu()}, DWORD{0}}) {
+        n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                               FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, kod, jezyk, reinterpret_cast<wchar_t*>(&tekst), 0, nullptr);
+        if (n > 0 || jezyk == 0) {
+            break;
+        }
+    }
     std::string pom = n > 0 ? naUtf8(tekst, static_cast<int>(n)) : "error " + std::to_string(kod);
     LocalFree(tekst);
     while (!pom.empty() &&
@@ -51,9 +61,13 @@ std::string tekstPowodu(const Powod& powod) {
     if (powod.windows) {
         return tekstWindows(powod.kod);
     }
-    // The C runtime's, for what Windows has no text of its own: "Is a
-    // directory".
+    // Windows has no text of its own for a directory where a file should be
+    // (the nearest, "The directory name is invalid", would mislead), and the
+    // C runtime's are English only.
     const auto kod = static_cast<int>(powod.kod);
+    if (kod == EISDIR) {
+        return tlumaczenie("Is a directory");
+    }
     return std::generic_category().message(kod != 0 ? kod : EIO);
 }
 
@@ -74,6 +88,47 @@ Powod powodOtwarcia(const char* sciezka, int kod) {
     // It opens now: whatever stopped the first open has passed.
     (void)CloseHandle(h);
     return zErrno(kod);
+}
+
+int otworz(std::fstream& f, const char* plik) {
+    unsigned long long od = 0;
+    for (int proba = 1;; ++proba) {
+        errno = 0;
+        f.open(plik, std::ios::in);
+        if (f.is_open()) {
+            return 0;
+        }
+        const int kod = errno;
+        // The C library says EACCES for a file held open; the system tells
+        // it apart, asked as the stream's own open asks.
+        const HANDLE h =
+            CreateFileW(naSzerokie(plik).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const bool zajety = h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION;
+        if (h != INVALID_HANDLE_VALUE) {
+            (void)CloseHandle(h);
+        }
+        if (!zajety || !odczekaj(od, proba)) {
+            return kod;
+        }
+    }
+}
+
+bool odczekaj(unsigned long long& od, int proba) {
+    static constexpr ULONGLONG budzet = 1000;
+    const ULONGLONG teraz = GetTickCount64();
+    if (od == 0) {
+        od = teraz;
+    }
+    const ULONGLONG minelo = teraz - od;
+    if (minelo >= budzet) {
+        return false;
+    }
+    const ULONGLONG gorna =
+        std::min<ULONGLONG>(ULONGLONG{1} << std::min(proba, 7), budzet - minelo);
+    std::random_device los;
+    Sleep(static_cast<DWORD>(std::uniform_int_distribution<ULONGLONG>(gorna / 2 + 1, gorna)(los)));
+    return true;
 }
 
 void wypisz(const std::string& linia) {

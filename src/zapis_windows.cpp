@@ -1,12 +1,18 @@
 // The result's replacement on Windows: CreateFileW with CREATE_NEW beside the
-// result, WriteFile and FlushFileBuffers through the handle it returns, then
-// MoveFileExW over the result in one step, written through, whether or not
-// a result is there. Nothing is ever removed by name: Wine's ReplaceFileW and
-// DeleteFileW follow a Unix symbolic link and remove its target, so a failed
-// new file is removed through its own handle.
+// result, WriteFile and FlushFileBuffers through the handle it returns, the
+// handle closed, then MoveFileExW over the result in one step, written
+// through, whether or not a result is there. A file that is open cannot be
+// replaced, whatever its sharing, so no run keeps the result open while
+// another may be moving its own over it: the result is looked at by its
+// attributes, never opened but to learn why a move failed. Nothing is ever
+// removed by a name alone: Wine's ReplaceFileW and DeleteFileW follow a Unix
+// symbolic link and remove its target, so a failed new file is removed
+// through a handle on it, the one that created it or, after the move's
+// attempt, one that opens the same file again.
 
 #include "zapis_windows.h"
 
+#include "system.h"
 #include "zapis.h"
 
 #include <atomic>
@@ -71,16 +77,61 @@ HANDLE utworz(const std::filesystem::path& plik, DWORD atrybuty, std::wstring& n
     return INVALID_HANDLE_VALUE;
 }
 
-// Removes the file behind `h`, which is closed, never a name.
-void usun(HANDLE h) {
+// Removes the file behind `h`, which is closed, and gives 0 or the reason
+// it could not (an append-only folder refuses).
+DWORD usun(HANDLE h) {
     FILE_DISPOSITION_INFO d{};
     d.DeleteFile = TRUE;
-    (void)SetFileInformationByHandle(h, FileDispositionInfo, &d, sizeof d);
+    const DWORD kod =
+        SetFileInformationByHandle(h, FileDispositionInfo, &d, sizeof d) != 0 ? 0 : GetLastError();
     (void)CloseHandle(h);
+    return kod;
+}
+
+// Which file a handle is on: its volume and its index there.
+struct Tozsamosc {
+    DWORD wolumin = 0;
+    DWORD gorna = 0;
+    DWORD dolna = 0;
+    bool operator==(const Tozsamosc&) const = default;
+};
+
+bool tozsamosc(HANDLE h, Tozsamosc& t) {
+    BY_HANDLE_FILE_INFORMATION i{};
+    if (GetFileInformationByHandle(h, &i) == 0) {
+        return false;
+    }
+    t = {i.dwVolumeSerialNumber, i.nFileIndexHigh, i.nFileIndexLow};
+    return true;
+}
+
+// Removes the new file after a move that failed, once its own handle is
+// closed: opened again by its name, not following a link, and removed only
+// if it is the file that binpal made. Gives 0, or the reason it is left.
+DWORD usunNowy(const std::wstring& nowy, const Tozsamosc& t) {
+    const HANDLE h =
+        CreateFileW(nowy.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD kod = GetLastError();
+        // Gone already is as good as removed.
+        return kod == ERROR_FILE_NOT_FOUND || kod == ERROR_PATH_NOT_FOUND ? 0 : kod;
+    }
+    Tozsamosc ta;
+    if (!tozsamosc(h, ta) || !(ta == t)) {
+        (void)CloseHandle(h);
+        // Another file has taken its name: binpal's is gone, and that one is
+        // not binpal's to remove.
+        return 0;
+    }
+    return usun(h);
 }
 
 // Whether the name leads to a device: Wine follows a Unix link there, and
-// moving a file over it would not be what the link's owner meant.
+// moving a file over it would not be what the link's owner meant. Asked only
+// of a name whose attributes cannot be had, as Wine's link to a device's
+// cannot, so that a plain result is never opened.
 bool urzadzenie(const std::wstring& cel) {
     const HANDLE h = CreateFileW(cel.c_str(), FILE_READ_ATTRIBUTES,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -113,14 +164,15 @@ DWORD powodZastapienia(const std::wstring& cel, DWORD kod) {
 
 // Moves the new file over the result, and gives 0 or the reason it could
 // not. Another program that has the result open for a moment (a virus
-// scanner, the search indexer, another run's look at it) makes the move fail
-// as access denied or a sharing violation: it is tried again, each wait
-// twice the last, about a second in all. A holder seen at any attempt is
-// the reason given, as one that reopens the result may have let go just as
-// the last attempt failed.
+// scanner, the search indexer, another run's look at why its move failed)
+// makes the move fail as access denied or a sharing violation: it is tried
+// again while odczekaj allows. A holder seen at any attempt is the reason
+// given, as one that reopens the result may have let go just as the last
+// attempt failed.
 DWORD przenies(const std::wstring& nowy, const std::wstring& cel) {
     DWORD zajety = 0;
-    for (DWORD czekaj = 1;; czekaj *= 2) {
+    unsigned long long od = 0;
+    for (int proba = 1;; ++proba) {
         if (MoveFileExW(nowy.c_str(), cel.c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
             return 0;
@@ -135,10 +187,9 @@ DWORD przenies(const std::wstring& nowy, const std::wstring& cel) {
         if (kod != ERROR_ACCESS_DENIED && kod != ERROR_SHARING_VIOLATION) {
             return kod;
         }
-        if (czekaj > 512) {
+        if (!odczekaj(od, proba)) {
             return zajety != 0 ? zajety : kod;
         }
-        Sleep(czekaj);
     }
 }
 
@@ -153,8 +204,10 @@ Porazka zastap(const std::string& plik, std::string_view zawartosc, Wtracenie wt
         return porazka(Rodzaj::utworzenie, {static_cast<DWORD>(ec.value()), true});
     }
     const std::wstring cel = sciezka.wstring();
-    const DWORD atrybuty = GetFileAttributesW(cel.c_str());
-    const bool jest = atrybuty != INVALID_FILE_ATTRIBUTES;
+    WIN32_FILE_ATTRIBUTE_DATA stary{};
+    const bool jest = GetFileAttributesExW(cel.c_str(), GetFileExInfoStandard, &stary) != 0;
+    const DWORD brak = jest ? 0 : GetLastError();
+    const DWORD atrybuty = stary.dwFileAttributes;
     if (jest && (atrybuty & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return porazka(Rodzaj::utworzenie, zErrno(EISDIR));
     }
@@ -162,7 +215,7 @@ Porazka zastap(const std::string& plik, std::string_view zawartosc, Wtracenie wt
     if (jest && (atrybuty & FILE_ATTRIBUTE_READONLY) != 0) {
         return porazka(Rodzaj::niezapisywalny, {ERROR_ACCESS_DENIED, true});
     }
-    if (jest && urzadzenie(cel)) {
+    if (!jest && brak != ERROR_FILE_NOT_FOUND && brak != ERROR_PATH_NOT_FOUND && urzadzenie(cel)) {
         return porazka(Rodzaj::zastapienie, {ERROR_ACCESS_DENIED, true});
     }
     const DWORD nowe =
@@ -189,19 +242,25 @@ Porazka zastap(const std::string& plik, std::string_view zawartosc, Wtracenie wt
         wtracenie(std::filesystem::path(nowy));
     }
     Porazka w;
-    if (!piszWszystko(h, zawartosc) || FlushFileBuffers(h) == 0) {
+    DWORD pozostaje = 0;
+    Tozsamosc t;
+    if (!piszWszystko(h, zawartosc) || FlushFileBuffers(h) == 0 || !tozsamosc(h, t)) {
         w = porazka(Rodzaj::zapis, {GetLastError(), true});
-    } else if (const DWORD kod = przenies(nowy, cel); kod != 0) {
-        w = porazka(Rodzaj::zastapienie, {kod, true});
-    }
-    // Held across the move, so that a failed one's file is removed through
-    // it: removal by name would, under Wine, delete a link's target.
-    if (w.rodzaj != Rodzaj::sukces) {
-        usun(h);
+        pozostaje = usun(h);
     } else {
-        // Flushed already: closing cannot lose the count. At once, so that
-        // no other run's move meets it.
+        // Flushed already: closing cannot lose the count. Before the move,
+        // so that this run never holds the result open.
         (void)CloseHandle(h);
+        if (const DWORD kod = przenies(nowy, cel); kod != 0) {
+            w = porazka(Rodzaj::zastapienie, {kod, true});
+            pozostaje = usunNowy(nowy, t);
+        }
+    }
+    if (pozostaje != 0) {
+        // Named as the result is, beside it.
+        w.pozostaly = sciezkaTekstem(std::filesystem::path(plik).parent_path() /
+                                     std::filesystem::path(nowy).filename());
+        w.powodPozostalego = {pozostaje, true};
     }
     if (kat != INVALID_HANDLE_VALUE) {
         if (w.rodzaj == Rodzaj::sukces) {

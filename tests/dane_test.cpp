@@ -126,7 +126,7 @@ TEST_F(E2e, RefusesBadDataAndKeepsTheEarlierResult) {
         const auto r = uruchom();
         EXPECT_EQ(r.kod, 65);
         EXPECT_EQ(r.wyjscie, "");
-        EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": " + p.blad + "\n");
+        EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": " + p.blad + "\n");
         EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
     }
     // A failed run with no earlier result creates none.
@@ -150,7 +150,7 @@ TEST_F(E2e, ACtrlZEndsTheDataOnlyOnWindows) {
     const auto r = uruchom();
     EXPECT_EQ(r.kod, 65);
     EXPECT_EQ(r.bledy,
-              "binpal: "s + sciezkaDanych + ": " +
+              "binpal: " + plikDanych() + ": " +
                   (windowsowy() ? "too few numbers: 2376 of 5000"
                                 : R"(number 2376 (line 2376): not an integer: "12\x1a34")") +
                   "\n");
@@ -163,7 +163,7 @@ TEST_F(E2e, CountsLinesAsTextModeGivesThem) {
     zapiszPlik(dane_, "5\r\r\nx");
     const auto r = uruchom();
     EXPECT_EQ(r.kod, 65);
-    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": number 2 (line " +
+    EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": number 2 (line " +
                            (windowsowy() ? "2" : "3") + R"(): not an integer: "x")" + "\n");
 }
 
@@ -174,15 +174,15 @@ TEST_F(E2e, CountsLinesAsTextModeGivesThem) {
 TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
     zapiszPlik(wynik(), "kept");
     const auto oczekiwany = [&](const std::string& powod) {
-        return "binpal: "s + sciezkaDanych + ": cannot open: " + powod + " (looked for " +
-               szukany() + ")\n";
+        return "binpal: " + plikDanych() + ": cannot open: " + powod + " (looked for " + szukany() +
+               ")\n";
     };
     auto r = uruchom();
     EXPECT_EQ(r.kod, 66);
     EXPECT_EQ(r.wyjscie, "");
     if (windowsowy()) {
         EXPECT_TRUE(std::regex_match(
-            r.bledy, std::regex("binpal: \\.\\./\\.\\./rqo2021/Dane_PR2s/PR2s/dane\\.txt: "
+            r.bledy, std::regex(R"(binpal: \.\.\\\.\.\\rqo2021\\Dane_PR2s\\PR2s\\dane\.txt: )"
                                 "cannot open: File not found \\(looked for [A-Z]:.*"
                                 "rqo2021.Dane_PR2s.PR2s.dane\\.txt\\)\n")))
             << r.bledy;
@@ -206,7 +206,7 @@ TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
     if (!windowsowy()) {
         EXPECT_EQ(r.bledy, oczekiwany("Is a directory"));
     }
-    EXPECT_TRUE(r.bledy.starts_with("binpal: "s + sciezkaDanych +
+    EXPECT_TRUE(r.bledy.starts_with("binpal: " + plikDanych() +
                                     ": cannot open: Is a directory (looked for "))
         << r.bledy;
     EXPECT_EQ(czytajPlik(wynik()), "kept");
@@ -246,7 +246,7 @@ TEST_F(E2e, SaysWhereItLookedWhereverTheSearchStopped) {
         p.uloz();
         const auto r = uruchom();
         EXPECT_EQ(r.kod, 66);
-        EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": cannot open: " + p.powod +
+        EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": cannot open: " + p.powod +
                                " (looked for " + szukany() + ")\n");
     }
 }
@@ -273,7 +273,7 @@ TEST_F(E2e, ShowsAHostileWorkingDirectorySafely) {
         EXPECT_TRUE(r.bledy.ends_with("\\" + widok + "\\rqo2021\\Dane_PR2s\\PR2s\\dane.txt)\n"))
             << r.bledy;
     } else {
-        EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych +
+        EXPECT_EQ(r.bledy, "binpal: " + plikDanych() +
                                ": cannot open: No such file or directory (looked for " +
                                fs::canonical(korzen_).string() + "/" + widok +
                                "/rqo2021/Dane_PR2s/PR2s/dane.txt)\n");
@@ -292,7 +292,7 @@ TEST_F(E2e, ARemovedWorkingDirectoryGivesTheShortForm) {
     const auto r = uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wJezykuC({}));
     EXPECT_EQ(r.kod, 66);
     const auto oczekiwany =
-        "binpal: "s + sciezkaDanych + ": cannot open: No such file or directory\n";
+        "binpal: " + plikDanych() + ": cannot open: No such file or directory\n";
     // A wrapper that is a shell script (Debian's valgrind) starts a shell of
     // its own, which says that it has no directory before binpal speaks.
     if (owijka().empty()) {
@@ -308,8 +308,8 @@ TEST_F(E2eBezRoota, ReportsAnUnreadableDataFile) {
     fs::permissions(dane_, fs::perms::none);
     auto r = uruchom();
     EXPECT_EQ(r.kod, 66);
-    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych +
-                           ": cannot open: Permission denied (looked for " + szukany() + ")\n");
+    EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": cannot open: Permission denied (looked for " +
+                           szukany() + ")\n");
     EXPECT_FALSE(fs::exists(wynik()));
     fs::permissions(dane_, fs::perms::owner_read);
 
@@ -320,8 +320,8 @@ TEST_F(E2eBezRoota, ReportsAnUnreadableDataFile) {
     r = uruchom();
     fs::permissions(przodek, fs::perms::owner_all);
     EXPECT_EQ(r.kod, 66);
-    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych +
-                           ": cannot open: Permission denied (looked for " + szukany() + ")\n");
+    EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": cannot open: Permission denied (looked for " +
+                           szukany() + ")\n");
 }
 
 // Bad data with standard error a pipe that nobody reads: the message is
@@ -353,7 +353,7 @@ TEST_F(E2eStrace, NamesAFailedReadOfTheData) {
     zapiszPlik(wynik(), wczesniejszy);
     const auto r = podStrace(wstrzyknij(s, k, ":error=ENOSPC"));
     EXPECT_EQ(r.kod, 74);
-    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": read error: No space left on device\n");
+    EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": read error: No space left on device\n");
     EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
 }
 
@@ -403,7 +403,7 @@ TEST_F(E2e, EndsPromptlyOnDataThatNeverEnds) {
     fs::create_symlink("/dev/zero", dane_);
     auto r = uruchom({}, {}, true, std::chrono::seconds(30));
     EXPECT_EQ(r.kod, 65);
-    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": number 1 (line 1): not an integer: \"" +
+    EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": number 1 (line 1): not an integer: \"" +
                            zera + "\"...\n");
     EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
 
@@ -422,7 +422,7 @@ TEST_F(E2e, EndsPromptlyOnDataThatNeverEnds) {
         ab += "ab";
     }
     EXPECT_EQ(r.kod, 65);
-    EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": number 18 (line 18): not an integer: \"99" +
+    EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": number 18 (line 18): not an integer: \"99" +
                            ab + "\"...\n");
     EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
 }
@@ -451,7 +451,7 @@ TEST_F(E2e, AnswersAtOnceFromAPipeHeldOpen) {
         const auto r = uruchom({}, {}, true, std::chrono::seconds(30));
         zakoncz(t);
         EXPECT_EQ(r.kod, 65);
-        EXPECT_EQ(r.bledy, "binpal: "s + sciezkaDanych + ": " + p.blad + "\n");
+        EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": " + p.blad + "\n");
         EXPECT_LT(r.sekundy, 10);
     }
 }

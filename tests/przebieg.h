@@ -17,6 +17,7 @@
 #include "uruchom.h"
 #include "wzorzec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -87,6 +88,16 @@ inline fs::path naSciezce(const std::string& nazwa) {
 
 class E2e : public ::testing::Test {
   protected:
+    // The data file as binpal's messages name it: with Windows' separator
+    // from binpal.exe.
+    static std::string plikDanych() {
+        std::string pom = sciezkaDanych;
+        if (windowsowy()) {
+            std::replace(pom.begin(), pom.end(), '/', '\\');
+        }
+        return pom;
+    }
+
     // The system's texts in one known language, unless the case sets one.
     static Dziecko wJezykuC(const Dziecko& d) {
         Dziecko c = d;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <sched.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -284,33 +285,71 @@ TEST_F(E2eBezRoota, AReadOnlyResultIsKept) {
 // Started at once in one folder, as a user's scripts or a build may: each
 // run replaces the result whole and none trips over another's file. (On
 // Windows a move meets another run's open handle, and waits for it.)
+// Keeps the calling thread, and the programs it starts, on the first three
+// processors it may use (fewer where it has fewer).
+void naTrzech() {
+    cpu_set_t wolno;
+    CPU_ZERO(&wolno);
+    if (sched_getaffinity(0, sizeof wolno, &wolno) != 0) {
+        return;
+    }
+    cpu_set_t trzy;
+    CPU_ZERO(&trzy);
+    for (std::size_t c = 0, ile = 0; c < CPU_SETSIZE && ile < 3; ++c) {
+        if (CPU_ISSET(c, &wolno)) {
+            CPU_SET(c, &trzy);
+            ++ile;
+        }
+    }
+    (void)sched_setaffinity(0, sizeof trzy, &trzy);
+}
+
 TEST_F(E2e, RunsStartedAtOnceInOneFolderAllSucceed) {
     const auto d = zbuduj(losowe(5000, 27));
     zapiszPlik(dane_, d.tekst);
-    auto argv = emulator();
-    const auto w = owijka();
-    argv.insert(argv.end(), w.begin(), w.end());
-    argv.push_back(binpal());
-    constexpr int naRaz = 4;
-    for (int runda = 0; runda < 15; ++runda) {
-        SCOPED_TRACE("round " + std::to_string(runda));
-        std::vector<Przebieg> r(naRaz);
-        std::vector<std::thread> watki;
-        for (int i = 0; i < naRaz; ++i) {
-            const auto n = std::to_string(i);
-            watki.emplace_back([&, i, n] {
-                r[static_cast<std::size_t>(i)] =
-                    uruchomProgram(argv, katalog_, korzen_ / ("out" + n), korzen_ / ("err" + n));
-            });
+    // A few at once, often, under the wrapper too; then many at once, as a
+    // class's worth of runs meets itself on Windows, where a file that is
+    // open cannot be replaced: with Wine alone, as memcheck would make them
+    // few, and on three processors, where they crowd each other most.
+    struct Proba {
+        int naRaz;
+        int rundy;
+        bool zOwijka;
+    };
+    for (const auto& [naRaz, rundy, zOwijka] : {Proba{4, 15, true}, Proba{200, 1, windowsowy()}}) {
+        auto argv = emulator();
+        if (zOwijka) {
+            const auto w = owijka();
+            argv.insert(argv.end(), w.begin(), w.end());
         }
-        for (auto& t : watki) {
-            t.join();
+        argv.push_back(binpal());
+        for (int runda = 0; runda < rundy; ++runda) {
+            SCOPED_TRACE(std::to_string(naRaz) + " at once, round " + std::to_string(runda));
+            std::vector<Przebieg> r(static_cast<std::size_t>(naRaz));
+            std::vector<std::thread> watki;
+            for (int i = 0; i < naRaz; ++i) {
+                const auto n = std::to_string(i);
+                watki.emplace_back([&, i, n] {
+                    if (naRaz > 4) {
+                        naTrzech();
+                    }
+                    r[static_cast<std::size_t>(i)] = uruchomProgram(
+                        argv, katalog_, korzen_ / ("out" + n), korzen_ / ("err" + n));
+                });
+            }
+            for (auto& t : watki) {
+                t.join();
+            }
+            int nieudane = 0;
+            for (const auto& p : r) {
+                if (p.kod != 0 && ++nieudane <= 3) {
+                    ADD_FAILURE() << "status " << p.kod << ": " << p.bledy;
+                }
+            }
+            EXPECT_EQ(nieudane, 0) << "of " << naRaz;
+            EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
+            EXPECT_EQ(obce(), std::vector<std::string>{});
         }
-        for (const auto& p : r) {
-            EXPECT_EQ(p.kod, 0) << p.bledy;
-        }
-        EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
-        EXPECT_EQ(obce(), std::vector<std::string>{});
     }
 }
 

@@ -1,4 +1,4 @@
-// The language of binpal's messages: see jezyk.h.
+// The language of binpal's messages through gettext: see jezyk.h.
 
 #include "jezyk.h"
 
@@ -11,11 +11,7 @@
 #include <string>
 
 void ustawJezyk() {
-#ifndef _WIN32
-    // Windows' C library would take a code page from it, which the messages
-    // (UTF-8, written wide to a console) must not follow.
     (void)std::setlocale(LC_ALL, "");
-#endif
     namespace fs = std::filesystem;
     std::string katalog = BINPAL_LOCALEDIR;
     const fs::path program = katalogProgramu();
@@ -27,11 +23,24 @@ void ustawJezyk() {
         }
     }
     (void)bindtextdomain("binpal", katalog.c_str());
-#ifdef _WIN32
-    (void)bind_textdomain_codeset("binpal", "UTF-8");
-#endif
     (void)textdomain("binpal");
+}
+
+const char* tlumaczenie(const char* tekst) {
+    return gettext(tekst);
+}
+
+const char* tlumaczenieN(const char* jeden, const char* wiele, unsigned long n) {
+    return ngettext(jeden, wiele, n);
 }
 #else
 void ustawJezyk() {}
+
+const char* tlumaczenie(const char* tekst) {
+    return tekst;
+}
+
+const char* tlumaczenieN(const char* jeden, const char* wiele, unsigned long n) {
+    return n == 1 ? jeden : wiele;
+}
 #endif
