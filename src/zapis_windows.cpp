@@ -77,14 +77,19 @@ HANDLE utworz(const std::filesystem::path& plik, DWORD atrybuty, std::wstring& n
     return INVALID_HANDLE_VALUE;
 }
 
-// Removes the file behind `h`, which is closed, and gives 0 or the reason
-// it could not (an append-only folder refuses).
-DWORD usun(HANDLE h) {
+// Removes the file behind `h`, named `nowy`, and closes `h`; gives 0 or the
+// reason it could not (an append-only folder refuses). Windows refuses when
+// asked, Wine only when it closes the file, saying nothing: there the name
+// still standing is the refusal.
+DWORD usun(HANDLE h, const std::wstring& nowy) {
     FILE_DISPOSITION_INFO d{};
     d.DeleteFile = TRUE;
-    const DWORD kod =
+    DWORD kod =
         SetFileInformationByHandle(h, FileDispositionInfo, &d, sizeof d) != 0 ? 0 : GetLastError();
     (void)CloseHandle(h);
+    if (kod == 0 && GetFileAttributesW(nowy.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        kod = ERROR_ACCESS_DENIED;
+    }
     return kod;
 }
 
@@ -125,7 +130,7 @@ DWORD usunNowy(const std::wstring& nowy, const Tozsamosc& t) {
         // not binpal's to remove.
         return 0;
     }
-    return usun(h);
+    return usun(h, nowy);
 }
 
 // Whether the name leads to a device: Wine follows a Unix link there, and
@@ -246,7 +251,7 @@ Porazka zastap(const std::string& plik, std::string_view zawartosc, Wtracenie wt
     Tozsamosc t;
     if (!piszWszystko(h, zawartosc) || FlushFileBuffers(h) == 0 || !tozsamosc(h, t)) {
         w = porazka(Rodzaj::zapis, {GetLastError(), true});
-        pozostaje = usun(h);
+        pozostaje = usun(h, nowy);
     } else {
         // Flushed already: closing cannot lose the count. Before the move,
         // so that this run never holds the result open.

@@ -4,9 +4,12 @@
 #include "system.h"
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 #ifdef _WIN32
@@ -40,6 +43,43 @@ TEST(Powody, AFileHeldOpenByAnotherProgramIsNamedAsSuch) {
     EXPECT_NE(powod, tekstPowodu(zErrno(EACCES)));
     const auto brak = tekstPowodu({ERROR_FILE_NOT_FOUND, true});
     EXPECT_EQ(tekstPowodu(powodOtwarcia(plik.string().c_str(), ENOENT)), brak);
+}
+
+// Another program holds the data file open, sharing nothing, and lets go
+// after a while: a moment is waited for, up to about a second, and past it
+// the holder is named.
+TEST(Otwarcie, ADataFileHeldForAMomentIsWaitedFor) {
+    const auto plik = fs::temp_directory_path() / "binpal-otwarcie-held.txt";
+    zapiszPlik(plik, "1 2 3");
+    for (const auto& [ms, otwiera] :
+         {std::pair{300, true}, std::pair{800, true}, std::pair{2500, false}}) {
+        SCOPED_TRACE("held " + std::to_string(ms) + " ms");
+        const HANDLE h = CreateFileW(plik.wstring().c_str(), GENERIC_READ, 0, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        std::thread puszcza([h, ms = ms] {
+            Sleep(static_cast<DWORD>(ms));
+            CloseHandle(h);
+        });
+        std::fstream f;
+        const auto przed = std::chrono::steady_clock::now();
+        const int kod = otworz(f, plik.string().c_str());
+        const auto trwalo = std::chrono::steady_clock::now() - przed;
+        const auto powod =
+            f.is_open() ? std::string() : tekstPowodu(powodOtwarcia(plik.string().c_str(), kod));
+        puszcza.join();
+        EXPECT_EQ(f.is_open(), otwiera);
+        if (otwiera) {
+            std::string t;
+            std::getline(f, t);
+            EXPECT_EQ(t, "1 2 3");
+        } else {
+            EXPECT_EQ(powod, tekstPowodu({ERROR_SHARING_VIOLATION, true}));
+            // Not much longer than the second that a result is waited for.
+            EXPECT_LT(trwalo, std::chrono::milliseconds(1800));
+        }
+    }
+    fs::remove(plik);
 }
 #endif
 

@@ -4,10 +4,13 @@
 #include "przebieg.h"
 
 #include <atomic>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <linux/fs.h>
 #include <regex>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -95,6 +98,53 @@ TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
             << k.wyjscie;
     }
     fs::permissions(wynik(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Sets or clears a directory's append-only flag, which only the superuser
+// may, on a file system that has it; false where it cannot.
+bool tylkoDopisywanie(const fs::path& katalog, bool tak) {
+    const int fd = open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    int flagi = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flagi) == 0;
+    if (ok) {
+        flagi = tak ? flagi | FS_APPEND_FL : flagi & ~FS_APPEND_FL;
+        ok = ioctl(fd, FS_IOC_SETFLAGS, &flagi) == 0;
+    }
+    close(fd);
+    return ok;
+}
+
+// A directory that takes new files but lets none be renamed or removed: the
+// new result cannot take the old one's place, nor be removed, and the
+// message names the file left, on both systems.
+TEST_F(E2e, AnAppendOnlyDirectoryNamesTheFileLeft) {
+    const auto d = zbuduj(losowe(5000, 31));
+    zapiszPlik(dane_, d.tekst);
+    zapiszPlik(wynik(), "earlier");
+    if (!tylkoDopisywanie(katalog_, true)) {
+        GTEST_SKIP() << "no append-only directory here: it needs the superuser and a file system "
+                        "that has the flag, such as ext4";
+    }
+    const auto r = uruchom();
+    ASSERT_TRUE(tylkoDopisywanie(katalog_, false));
+    const std::string powod = windowsowy() ? "Access denied" : "Operation not permitted";
+    EXPECT_EQ(r.kod, 73);
+    EXPECT_TRUE(
+        std::regex_match(r.bledy, std::regex("binpal: wyniki4_2\\.txt: cannot replace: " + powod +
+                                             ", and could not remove (\\.wyniki4_2"
+                                             "\\.txt\\.[A-Za-z0-9]{6}): " +
+                                             powod + "\n")))
+        << r.bledy;
+    EXPECT_EQ(czytajPlik(wynik()), "earlier");
+    const auto zostalo = obce();
+    ASSERT_EQ(zostalo.size(), 1U);
+    EXPECT_NE(r.bledy.find(zostalo[0] + ": "), std::string::npos)
+        << zostalo[0] << " is left unnamed";
+    // It holds the new count, whole.
+    EXPECT_EQ(czytajPlik(katalog_ / zostalo[0]), std::to_string(d.suma));
 }
 
 // Under Wine the link is a Unix one, which Windows' calls would follow: the

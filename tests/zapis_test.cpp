@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -191,6 +192,48 @@ TEST_F(Zapis, AResultHeldOpenStaysAsItWas) {
     EXPECT_TRUE(w.powod.windows);
     const unsigned long otwarty = ERROR_SHARING_VIOLATION;
     EXPECT_EQ(w.powod.kod, otwarty) << tekstPowodu(w.powod);
+    EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
+    EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
+}
+
+// Another program holds the result for a moment, sharing nothing, and lets
+// go: the move waits for it, up to about a second.
+TEST_F(Zapis, AResultHeldForAMomentIsWaitedFor) {
+    for (const int ms : {300, 800}) {
+        SCOPED_TRACE("held " + std::to_string(ms) + " ms");
+        zapiszPlik("wyniki4_2.txt", "earlier");
+        const HANDLE h =
+            CreateFileW(L"wyniki4_2.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        std::thread puszcza([h, ms] {
+            Sleep(static_cast<DWORD>(ms));
+            CloseHandle(h);
+        });
+        const auto w = zapiszWynik("wyniki4_2.txt", "1514");
+        puszcza.join();
+        EXPECT_EQ(w.rodzaj, Rodzaj::sukces) << tekstPowodu(w.powod);
+        EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "1514");
+        EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
+    }
+}
+
+// A holder that shares deletion cannot be told from a refusal: it is
+// "Access denied", and waited for no longer than a holder is.
+TEST_F(Zapis, AHolderThatSharesDeletionIsARefusal) {
+    zapiszPlik("wyniki4_2.txt", "earlier");
+    const HANDLE h = CreateFileW(L"wyniki4_2.txt", GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const auto przed = std::chrono::steady_clock::now();
+    const auto w = zapiszWynik("wyniki4_2.txt", "1514");
+    const auto trwalo = std::chrono::steady_clock::now() - przed;
+    CloseHandle(h);
+    EXPECT_EQ(w.rodzaj, Rodzaj::zastapienie);
+    const unsigned long odmowa = ERROR_ACCESS_DENIED;
+    EXPECT_EQ(w.powod.kod, odmowa) << tekstPowodu(w.powod);
+    EXPECT_GT(trwalo, std::chrono::milliseconds(900));
+    EXPECT_LT(trwalo, std::chrono::milliseconds(1800));
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }
