@@ -1,6 +1,6 @@
 # The Windows download: `cmake --workflow --preset windows` also makes
 # build/windows/binpal-<version>-win64.zip, holding a stripped binpal.exe at
-# its top, README.md, LICENSE and the manual pages rendered as HTML (binpal.html,
+# its top, README.txt, LICENSE.txt and the manual pages rendered as HTML (binpal.html,
 # and binpal.LANG.html for each translation). The
 # program carries its version information and an application manifest,
 # compiled by windres from the files configured here.
@@ -32,17 +32,21 @@ endif()
 
 install(TARGETS binpal RUNTIME DESTINATION .)
 # A README of its own, which speaks only of what the zip holds; it and the
-# licence with Windows' line ends, which Notepad before Windows 10 needs.
-configure_file(packaging/README-windows.md ${PROJECT_BINARY_DIR}/zip/README.md @ONLY
+# licence named .txt, which a double click opens in Notepad, and with
+# Windows' line ends, which Notepad before Windows 10 needs.
+configure_file(packaging/README-windows.md ${PROJECT_BINARY_DIR}/zip/README.txt @ONLY
                NEWLINE_STYLE CRLF)
-configure_file(LICENSE ${PROJECT_BINARY_DIR}/zip/LICENSE @ONLY NEWLINE_STYLE CRLF)
-install(FILES ${PROJECT_BINARY_DIR}/zip/README.md ${PROJECT_BINARY_DIR}/zip/LICENSE DESTINATION .)
+configure_file(LICENSE ${PROJECT_BINARY_DIR}/zip/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${PROJECT_BINARY_DIR}/zip/README.txt ${PROJECT_BINARY_DIR}/zip/LICENSE.txt
+        DESTINATION .)
 find_program(MANDOC mandoc NO_CMAKE_FIND_ROOT_PATH)
 if(MANDOC)
+  # Each page rendered to read as a page, in its language (cmake/JezykStrony.cmake).
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/binpal.html
-    COMMAND ${MANDOC} -Thtml "-Ios=binpal ${PROJECT_VERSION}" ${PROJECT_SOURCE_DIR}/src/binpal.1
-            > ${PROJECT_BINARY_DIR}/binpal.html
-    DEPENDS src/binpal.1
+    COMMAND ${CMAKE_COMMAND} -DMANDOC=${MANDOC} -DSTRONA=${PROJECT_SOURCE_DIR}/src/binpal.1
+            -DJEZYK=en "-DOS=binpal ${PROJECT_VERSION}" -DWYJSCIE=${PROJECT_BINARY_DIR}/binpal.html
+            -P ${PROJECT_SOURCE_DIR}/cmake/JezykStrony.cmake
+    DEPENDS src/binpal.1 ${PROJECT_SOURCE_DIR}/cmake/JezykStrony.cmake
     VERBATIM)
   set(strony_html ${PROJECT_BINARY_DIR}/binpal.html)
   # The translated pages too, as binpal.LANG.html (cmake/Jezyki.cmake).

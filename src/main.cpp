@@ -54,13 +54,8 @@ bool katalogDanych() {
 // listing shows it: the message names the link's target.
 Porazka nieOtwarte(int kod) {
     auto p = porazka(Rodzaj::otwarcie, powodOtwarcia(sciezkaDanych, kod));
-    std::error_code ec;
-    if (kod == ENOENT &&
-        std::filesystem::is_symlink(std::filesystem::symlink_status(sciezkaDanych, ec))) {
-        const auto cel = std::filesystem::read_symlink(sciezkaDanych, ec);
-        if (!ec) {
-            p.cel = sciezkaTekstem(cel);
-        }
+    if (kod == ENOENT) {
+        p.cel = celMartwegoDowiazania(sciezkaDanych);
     }
     return p;
 }

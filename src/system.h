@@ -24,6 +24,10 @@ Powod powodOtwarcia(const char* sciezka, int kod);
 // reading, is waited for as a result held open is (odczekaj).
 int otworz(std::fstream& f, const char* plik);
 
+// The target of `sciezka`, as a message shows it, where `sciezka` is a
+// symbolic link; empty where it is none or its target cannot be read.
+std::string celMartwegoDowiazania(const char* sciezka);
+
 // `sciezka` as a message shows it: as UTF-8 on Windows, as its own bytes
 // elsewhere.
 std::string sciezkaTekstem(const std::filesystem::path& sciezka);

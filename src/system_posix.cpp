@@ -22,6 +22,15 @@ int otworz(std::fstream& f, const char* plik) {
     return f.is_open() ? 0 : errno;
 }
 
+std::string celMartwegoDowiazania(const char* sciezka) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(sciezka, ec))) {
+        return {};
+    }
+    const auto cel = std::filesystem::read_symlink(sciezka, ec);
+    return ec ? std::string() : sciezkaTekstem(cel);
+}
+
 std::string sciezkaTekstem(const std::filesystem::path& sciezka) {
     return sciezka.string();
 }

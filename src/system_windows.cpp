@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <random>
 #include <system_error>
+#include <vector>
 #include <windows.h>
+#include <winioctl.h>
 
 namespace {
 
@@ -74,6 +78,45 @@ std::string tekstPowodu(const Powod& powod) {
 std::string sciezkaTekstem(const std::filesystem::path& sciezka) {
     const auto& w = sciezka.native();
     return naUtf8(w.data(), static_cast<int>(w.size()));
+}
+
+std::string celMartwegoDowiazania(const char* sciezka) {
+    // The link itself, not where it leads: its attributes, then its reparse
+    // data, the layout of a symbolic link's being Windows' documented one.
+    const auto w = naSzerokie(sciezka);
+    const DWORD a = GetFileAttributesW(w.c_str());
+    if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        return {};
+    }
+    const HANDLE h = CreateFileW(
+        w.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    std::vector<unsigned char> b(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
+    DWORD n = 0;
+    const bool ok = DeviceIoControl(h, FSCTL_GET_REPARSE_POINT, nullptr, 0, b.data(),
+                                    static_cast<DWORD>(b.size()), &n, nullptr) != 0;
+    (void)CloseHandle(h);
+    // The tag, then at 12 the print name's offset and length in bytes, from
+    // the names' buffer at 20.
+    static constexpr std::size_t nazwy = 20;
+    ULONG znacznik = 0;
+    std::uint16_t od = 0;
+    std::uint16_t dlugosc = 0;
+    if (!ok || n < nazwy) {
+        return {};
+    }
+    std::memcpy(&znacznik, b.data(), sizeof znacznik);
+    std::memcpy(&od, b.data() + 12, sizeof od);
+    std::memcpy(&dlugosc, b.data() + 14, sizeof dlugosc);
+    if (znacznik != IO_REPARSE_TAG_SYMLINK || nazwy + od + dlugosc > n) {
+        return {};
+    }
+    std::wstring cel(dlugosc / sizeof(wchar_t), L'\0');
+    std::memcpy(cel.data(), b.data() + nazwy + od, cel.size() * sizeof(wchar_t));
+    return naUtf8(cel.data(), static_cast<int>(cel.size()));
 }
 
 Powod powodOtwarcia(const char* sciezka, int kod) {

@@ -10,6 +10,10 @@ nowsze=$(find src cmake packaging po CMakeLists.txt -newer build/windows/binpal.
 export WINEPREFIX=$PWD/build/windows/wine WINEDEBUG=-all
 sprzataj "/usr/lib/wine/wineserver -k 2>/dev/null"
 /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
+# One wineserver for the whole step, as on a desktop: the runs started at
+# once then meet each other as they would on Windows, not a server that each
+# start may have to bring up anew.
+/usr/lib/wine/wineserver -p
 wyjscie=$(brudnopis wine)
 for t in dane wynik sygnaly jezyk; do
     BINPAL_EXE=$PWD/build/windows/binpal.exe BINPAL_WRAPPER=/usr/lib/wine/wine64 \
