@@ -22,6 +22,23 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Whether the character `z` steers how the rest of a line is shown, or is
+// none at all: C1 controls (U+0080 to U+009F); the zero-width ones and the
+// marks of direction (U+200B to U+200F); the line and paragraph separators,
+// which break a line in some viewers; the bidirectional embeddings and
+// overrides (U+202A to U+202E) and isolates (U+2066 to U+2069), which
+// reorder the rest of the line on a terminal; the byte-order mark; and the
+// noncharacters at the end of each plane (U+xFFFE, U+xFFFF).
+constexpr bool niewidoczny(char32_t z) {
+    return (z >= 0x80 && z <= 0x9f) || (z >= 0x200b && z <= 0x200f) || z == 0x2028 || z == 0x2029 ||
+           (z >= 0x202a && z <= 0x202e) || (z >= 0x2066 && z <= 0x2069) || z == 0xfeff ||
+           (z & 0xfffeU) == 0xfffeU;
+}
+
+} // namespace
+
 std::string naWidok(std::string_view tekst) {
     static constexpr std::string_view hex = "0123456789abcdef";
     const auto bajt = [&](std::size_t i) { return static_cast<unsigned char>(tekst[i]); };
@@ -53,8 +70,13 @@ std::string naWidok(std::string_view tekst) {
                 return 0;
             }
         }
-        // C1 controls, U+0080 to U+009F, are control characters as well.
-        return b == 0xc2 && bajt(i + 1) <= 0x9f ? 0 : n;
+        // The code point, for the characters that a terminal or viewer
+        // obeys though they are no controls.
+        char32_t z = b & (0x7fU >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            z = (z << 6U) | (bajt(i + k) & 0x3fU);
+        }
+        return niewidoczny(z) ? 0 : n;
     };
     std::string pom;
     for (std::size_t i = 0; i < tekst.size();) {
@@ -195,16 +217,31 @@ std::string katalogWyniku() {
     return ec || p.empty() ? std::string() : naWidok(sciezkaTekstem(p));
 }
 
-// Whether a refused token is a number run into the next with a separator
-// that is no white space, as in "138,": the message then says what
-// separates numbers.
-bool zlaczone(std::string_view t) {
+// What a refused token's message advises: nothing; what separates numbers,
+// for a number run into the next over a separator that is no white space,
+// as in "138,"; or that binpal reads whole numbers, for digits, a comma and
+// a digit, as a Polish decimal is written ("3,5").
+enum class Rada { zadna, oddzielaj, calkowite };
+
+Rada rada(std::string_view t) {
+    const auto cyfra = [&](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
     std::size_t i = t.starts_with('+') || t.starts_with('-') ? 1 : 0;
     const auto cyfry = i;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+    while (cyfra(i)) {
         ++i;
     }
-    return i > cyfry && i < t.size() && (t[i] == ',' || t[i] == ';');
+    if (i == cyfry || i == t.size() || (t[i] != ',' && t[i] != ';')) {
+        return Rada::zadna;
+    }
+    return t[i] == ',' && cyfra(i + 1) ? Rada::calkowite : Rada::oddzielaj;
+}
+
+// The directory that holds the data's tree, the first part of the fixed
+// path past its "..": binpal is started two levels below it.
+std::string korzenDanych() {
+    const std::string_view d = sciezkaDanych;
+    const auto poczatek = d.find_first_not_of("./");
+    return std::string(d.substr(poczatek, d.find('/', poczatek) - poczatek));
 }
 
 // The file a message names, as the user's shell spells it: with Windows'
@@ -228,6 +265,12 @@ std::string tresc(const Porazka& p) {
                                      : sformatuj(tlumacz("dangling symbolic link to %s"),
                                                  naWidok(p.cel).c_str());
         if (const auto gdzie = szukany(); !gdzie.empty()) {
+            // Not there at all: most often binpal was started elsewhere.
+            if (p.cel.empty() && czyBrak(p.powod)) {
+                return sformatuj(tlumacz("cannot open: %s (looked for %s); start binpal two levels "
+                                         "below the folder that holds %s"),
+                                 r.c_str(), gdzie.c_str(), korzenDanych().c_str());
+            }
             return sformatuj(tlumacz("cannot open: %s (looked for %s)"), r.c_str(), gdzie.c_str());
         }
         return sformatuj(tlumacz("cannot open: %s"), r.c_str());
@@ -240,10 +283,17 @@ std::string tresc(const Porazka& p) {
                                   static_cast<unsigned long>(p.wczytane)),
                          p.wczytane, p.ile);
     case Rodzaj::nieLiczba:
-        if (zlaczone(p.token)) {
+        switch (rada(p.token)) {
+        case Rada::oddzielaj:
             return sformatuj(tlumacz("number %d (line %lld): not an integer: %s; separate numbers "
                                      "with blanks or line ends"),
                              p.nr, p.linia, cytat(p.token, p.obciety).c_str());
+        case Rada::calkowite:
+            return sformatuj(tlumacz("number %d (line %lld): not an integer: %s; binpal reads "
+                                     "whole numbers, separated by blanks or line ends"),
+                             p.nr, p.linia, cytat(p.token, p.obciety).c_str());
+        case Rada::zadna:
+            break;
         }
         return sformatuj(tlumacz("number %d (line %lld): not an integer: %s"), p.nr, p.linia,
                          cytat(p.token, p.obciety).c_str());

@@ -44,18 +44,34 @@ std::array<char, std::size_t{1} << 16U> buforDanych;
 
 // Whether the data's name is a directory, which is named for what it is:
 // asked only once the run has failed, as only a failure needs it.
-bool katalogDanych() {
+bool czyKatalogDanych() {
     std::error_code ec;
     return std::filesystem::is_directory(sciezkaDanych, ec);
 }
 
+// The target of a symbolic link to nothing that the data's path goes
+// through, its own name or a directory on the way: the first part of the
+// path that is missing, where that is a link. Empty where it is none.
+std::string martweDowiazanie() {
+    std::filesystem::path p;
+    for (const auto& czesc : std::filesystem::path(sciezkaDanych)) {
+        p /= czesc;
+        std::error_code ec;
+        if (czesc == ".." || std::filesystem::exists(p, ec)) {
+            continue;
+        }
+        return ec ? std::string() : celDowiazania(p);
+    }
+    return {};
+}
+
 // Why the data could not be opened, `kod` being the errno the open left. A
-// name that is a symbolic link to nothing is missing to the system, while a
-// listing shows it: the message names the link's target.
+// symbolic link to nothing is missing to the system, while a listing shows
+// it: the message names the link's target.
 Porazka nieOtwarte(int kod) {
     auto p = porazka(Rodzaj::otwarcie, powodOtwarcia(sciezkaDanych, kod));
     if (kod == ENOENT) {
-        p.cel = celMartwegoDowiazania(sciezkaDanych);
+        p.cel = martweDowiazanie();
     }
     return p;
 }
@@ -79,7 +95,13 @@ int main() {
     dane.rdbuf()->pubsetbuf(buforDanych.data(), buforDanych.size());
     const int kod = otworz(dane, sciezkaDanych);
     if (!dane.is_open()) {
-        return zglos(katalogDanych() ? porazka(Rodzaj::otwarcie, zErrno(EISDIR)) : nieOtwarte(kod));
+        // The system short of memory to open it is out of memory, as
+        // anywhere else.
+        if (kod == ENOMEM) {
+            return zglos(porazka(Rodzaj::pamiec, zErrno(kod)));
+        }
+        return zglos(czyKatalogDanych() ? porazka(Rodzaj::otwarcie, zErrno(EISDIR))
+                                        : nieOtwarte(kod));
     }
     const auto z = zlicz(dane, ileLiczb);
     if (z.porazka.rodzaj != Rodzaj::sukces) {
@@ -87,8 +109,9 @@ int main() {
         // first read, or, on libc++, looks like no data at all.
         const bool nicNieWczytano = z.porazka.rodzaj == Rodzaj::odczyt ||
                                     (z.porazka.rodzaj == Rodzaj::zaMalo && z.porazka.wczytane == 0);
-        return zglos(nicNieWczytano && katalogDanych() ? porazka(Rodzaj::otwarcie, zErrno(EISDIR))
-                                                       : z.porazka);
+        return zglos(nicNieWczytano && czyKatalogDanych()
+                         ? porazka(Rodzaj::otwarcie, zErrno(EISDIR))
+                         : z.porazka);
     }
     // Written only now, so that a failed run leaves an earlier result intact;
     // see zapis.h for what a reader and an interrupted run can count on.

@@ -14,6 +14,9 @@
 // own is its text without its line end and full stop.
 std::string tekstPowodu(const Powod& powod);
 
+// Whether `powod` says that nothing is at the path, or at a part of it.
+bool czyBrak(const Powod& powod);
+
 // Why `sciezka` could not be opened for reading, `kod` being the errno the
 // failed open left. On Windows the system is asked again, for the reason in
 // its own terms (a file held open by another program is named as such).
@@ -26,7 +29,7 @@ int otworz(std::fstream& f, const char* plik);
 
 // The target of `sciezka`, as a message shows it, where `sciezka` is a
 // symbolic link; empty where it is none or its target cannot be read.
-std::string celMartwegoDowiazania(const char* sciezka);
+std::string celDowiazania(const std::filesystem::path& sciezka);
 
 // `sciezka` as a message shows it: as UTF-8 on Windows, as its own bytes
 // elsewhere.

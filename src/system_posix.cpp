@@ -12,6 +12,10 @@ std::string tekstPowodu(const Powod& powod) {
     return std::generic_category().message(kod != 0 ? kod : EIO);
 }
 
+bool czyBrak(const Powod& powod) {
+    return powod.kod == ENOENT;
+}
+
 Powod powodOtwarcia(const char* /*sciezka*/, int kod) {
     return zErrno(kod);
 }
@@ -22,7 +26,7 @@ int otworz(std::fstream& f, const char* plik) {
     return f.is_open() ? 0 : errno;
 }
 
-std::string celMartwegoDowiazania(const char* sciezka) {
+std::string celDowiazania(const std::filesystem::path& sciezka) {
     std::error_code ec;
     if (!std::filesystem::is_symlink(std::filesystem::symlink_status(sciezka, ec))) {
         return {};

@@ -80,10 +80,15 @@ std::string sciezkaTekstem(const std::filesystem::path& sciezka) {
     return naUtf8(w.data(), static_cast<int>(w.size()));
 }
 
-std::string celMartwegoDowiazania(const char* sciezka) {
+bool czyBrak(const Powod& powod) {
+    return powod.windows ? powod.kod == ERROR_FILE_NOT_FOUND || powod.kod == ERROR_PATH_NOT_FOUND
+                         : powod.kod == ENOENT;
+}
+
+std::string celDowiazania(const std::filesystem::path& sciezka) {
     // The link itself, not where it leads: its attributes, then its reparse
     // data, the layout of a symbolic link's being Windows' documented one.
-    const auto w = naSzerokie(sciezka);
+    const auto w = sciezka.wstring();
     const DWORD a = GetFileAttributesW(w.c_str());
     if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
         return {};

@@ -173,9 +173,9 @@ TEST_F(E2e, CountsLinesAsTextModeGivesThem) {
 // form of the path.
 TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
     zapiszPlik(wynik(), "kept");
-    const auto oczekiwany = [&](const std::string& powod) {
+    const auto oczekiwany = [&](const std::string& powod, const std::string& rada = "") {
         return "binpal: " + plikDanych() + ": cannot open: " + powod + " (looked for " + szukany() +
-               ")\n";
+               ")" + rada + "\n";
     };
     auto r = uruchom();
     EXPECT_EQ(r.kod, 66);
@@ -184,10 +184,11 @@ TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
         EXPECT_TRUE(std::regex_match(
             r.bledy, std::regex(R"(binpal: \.\.\\\.\.\\rqo2021\\Dane_PR2s\\PR2s\\dane\.txt: )"
                                 "cannot open: File not found \\(looked for [A-Z]:.*"
-                                "rqo2021.Dane_PR2s.PR2s.dane\\.txt\\)\n")))
+                                "rqo2021.Dane_PR2s.PR2s.dane\\.txt\\)" +
+                                std::string(doStartu) + "\n")))
             << r.bledy;
     } else {
-        EXPECT_EQ(r.bledy, oczekiwany("No such file or directory"));
+        EXPECT_EQ(r.bledy, oczekiwany("No such file or directory", doStartu));
     }
 
     // Nothing of the path there: it stands as written, made absolute.
@@ -195,7 +196,7 @@ TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
     r = uruchom();
     EXPECT_EQ(r.kod, 66);
     if (!windowsowy()) {
-        EXPECT_EQ(r.bledy, oczekiwany("No such file or directory"));
+        EXPECT_EQ(r.bledy, oczekiwany("No such file or directory", doStartu));
     }
     fs::create_directories(dane_.parent_path());
 
@@ -218,36 +219,64 @@ TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
 TEST_F(E2e, SaysWhereItLookedWhereverTheSearchStopped) {
     TYLKO_POSIX("symbolic links of this kind");
     const auto pr2s = dane_.parent_path();
+    const auto gora = korzen_ / "rqo2021";
     const struct {
         const char* co;
         std::function<void()> uloz;
         std::string powod;
+        std::string rada;
+        // What stands for rqo2021 where binpal looked, resolved.
+        std::string zamiast;
     } przypadki[] = {
-        {"a missing middle directory", [&] { fs::remove_all(pr2s); }, "No such file or directory"},
+        {"a missing middle directory", [&] { fs::remove_all(pr2s); }, "No such file or directory",
+         doStartu, "rqo2021"},
         {"a link loop at the data's name", [&] { fs::create_symlink("dane.txt", dane_); },
-         "Too many levels of symbolic links"},
+         "Too many levels of symbolic links", "", "rqo2021"},
         {"a dangling link at the data's name",
          [&] { fs::create_symlink("../elsewhere/gone.txt", dane_); },
-         "dangling symbolic link to ../elsewhere/gone.txt"},
+         "dangling symbolic link to ../elsewhere/gone.txt", "", "rqo2021"},
         {"a link to nothing whose name is hostile",
          [&] { fs::create_symlink("gone\x1b[2J\n", dane_); },
-         "dangling symbolic link to gone\\x1b[2J\\x0a"},
+         "dangling symbolic link to gone\\x1b[2J\\x0a", "", "rqo2021"},
         {"a file where a directory should be",
          [&] {
              fs::remove_all(pr2s);
              zapiszPlik(pr2s, "1 2 3");
          },
-         "Not a directory"},
+         "Not a directory", "", "rqo2021"},
+        {"a dangling link further down",
+         [&] {
+             fs::remove_all(pr2s);
+             fs::create_symlink("../../gone", pr2s);
+         },
+         "dangling symbolic link to ../../gone", "", "rqo2021"},
+        {"a dangling link among the data's directories",
+         [&] {
+             fs::remove_all(gora);
+             fs::create_symlink("nowhere", gora);
+         },
+         "dangling symbolic link to nowhere", "", "rqo2021"},
+        {"a link among the data's directories to a folder without the data",
+         [&] {
+             fs::remove_all(gora);
+             fs::create_directory(korzen_ / "inny");
+             fs::create_symlink("inny", gora);
+         },
+         "No such file or directory", doStartu, "inny"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.co);
+        if (fs::is_symlink(gora)) {
+            fs::remove(gora);
+        }
         fs::remove_all(pr2s);
         fs::create_directories(pr2s);
         p.uloz();
         const auto r = uruchom();
         EXPECT_EQ(r.kod, 66);
         EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": cannot open: " + p.powod +
-                               " (looked for " + szukany() + ")\n");
+                               " (looked for " + (fs::canonical(korzen_) / p.zamiast).string() +
+                               "/Dane_PR2s/PR2s/dane.txt)" + p.rada + "\n");
     }
 }
 
@@ -270,13 +299,14 @@ TEST_F(E2e, ShowsAHostileWorkingDirectorySafely) {
     if (windowsowy()) {
         const auto k = r.bledy.find(" (looked for ");
         ASSERT_NE(k, std::string::npos) << r.bledy;
-        EXPECT_TRUE(r.bledy.ends_with("\\" + widok + "\\rqo2021\\Dane_PR2s\\PR2s\\dane.txt)\n"))
+        EXPECT_TRUE(r.bledy.ends_with("\\" + widok + "\\rqo2021\\Dane_PR2s\\PR2s\\dane.txt)" +
+                                      doStartu + "\n"))
             << r.bledy;
     } else {
         EXPECT_EQ(r.bledy, "binpal: " + plikDanych() +
                                ": cannot open: No such file or directory (looked for " +
                                fs::canonical(korzen_).string() + "/" + widok +
-                               "/rqo2021/Dane_PR2s/PR2s/dane.txt)\n");
+                               "/rqo2021/Dane_PR2s/PR2s/dane.txt)" + doStartu + "\n");
     }
     EXPECT_EQ(std::count(r.bledy.begin(), r.bledy.end(), '\n'), 1) << r.bledy;
 }
@@ -354,6 +384,21 @@ TEST_F(E2eStrace, NamesAFailedReadOfTheData) {
     const auto r = podStrace(wstrzyknij(s, k, ":error=ENOSPC"));
     EXPECT_EQ(r.kod, 74);
     EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": read error: No space left on device\n");
+    EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
+}
+
+// The system short of memory to open the data: out of memory, as anywhere
+// else, not a file that cannot be opened.
+TEST_F(E2eStrace, RunningOutOfMemoryToOpenTheDataIsOutOfMemory) {
+    zapiszPlik(dane_, zbuduj(losowe(5000, 28)).tekst);
+    const std::string wczesniejszy = "earlier";
+    const auto s = sledz(wczesniejszy);
+    const auto k = s.zTekstem(0, "dane.txt\"");
+    ASSERT_LT(k, s.wywolania.size()) << "no open of the data in the trace";
+    zapiszPlik(wynik(), wczesniejszy);
+    const auto r = podStrace(wstrzyknij(s, k, ":error=ENOMEM"));
+    EXPECT_EQ(r.kod, 71);
+    EXPECT_EQ(r.bledy, "binpal: out of memory\n");
     EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
 }
 

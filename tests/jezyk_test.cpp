@@ -57,15 +57,23 @@ TEST_F(E2e, SpeaksTheUsersLanguage) {
     const std::string dane = plikDanych();
     const Przypadek przypadki[] = {
         {"a missing data file", "", Wynik::brak, 66, dane,
-         "cannot open: " + powod("C", ENOENT, "File not found") + " (looked for " + gdzie + ")",
+         "cannot open: " + powod("C", ENOENT, "File not found") + " (looked for " + gdzie + ")" +
+             doStartu,
          "nie można otworzyć: " + powod(polski, ENOENT, "Nie znaleziono pliku") +
-             " (szukano pliku " + gdzie + ")"},
+             " (szukano pliku " + gdzie +
+             "); program należy uruchomić w katalogu o dwa poziomy niżej niż katalog zawierający "
+             "rqo2021"},
         {"a bad token", "1 2 x3\n", Wynik::brak, 65, dane,
          "number 3 (line 1): not an integer: \"x3\"",
          "wartość nr 3 (wiersz 1) nie jest liczbą całkowitą: \"x3\""},
         {"a Polish decimal", "1 3,5\n", Wynik::brak, 65, dane,
-         "number 2 (line 1): not an integer: \"3,5\"; separate numbers with blanks or line ends",
-         "wartość nr 2 (wiersz 1) nie jest liczbą całkowitą: \"3,5\"; liczby oddziela się "
+         "number 2 (line 1): not an integer: \"3,5\"; binpal reads whole numbers, separated by "
+         "blanks or line ends",
+         "wartość nr 2 (wiersz 1) nie jest liczbą całkowitą: \"3,5\"; program czyta tylko liczby "
+         "całkowite oddzielone odstępami lub końcami wierszy"},
+        {"numbers run together", "1 2;3\n", Wynik::brak, 65, dane,
+         "number 2 (line 1): not an integer: \"2;3\"; separate numbers with blanks or line ends",
+         "wartość nr 2 (wiersz 1) nie jest liczbą całkowitą: \"2;3\"; liczby oddziela się "
          "odstępami lub końcami wierszy"},
         {"a number out of range", "1\n\n99999999999 4", Wynik::brak, 65, dane,
          "number 2 (line 3): out of range: \"99999999999\" (integers from -2147483648 to "

@@ -40,9 +40,9 @@ TEST(NaWidok, ShowsLettersAndEscapesControlsAndInvalidBytes) {
         {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
         {"\xe2\x82", "\\xe2\\x82"},
         {"\x80", "\\x80"},
-        // Four bytes, the last code point, and U+FFFD as Windows gives a
-        // lone surrogate.
-        {"\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf", "\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf"},
+        // Four bytes, the last code point that is a character, and U+FFFD
+        // as Windows gives a lone surrogate.
+        {"\xf0\x9f\x98\x80\xf4\x8f\xbf\xbd", "\xf0\x9f\x98\x80\xf4\x8f\xbf\xbd"},
         {"\xef\xbf\xbd", "\xef\xbf\xbd"},
         // A name that holds the characters of an escape cannot pass for one
         // where the backslash is no separator.
@@ -55,10 +55,87 @@ TEST(NaWidok, ShowsLettersAndEscapesControlsAndInvalidBytes) {
     }
 }
 
+// Each bound that the check draws, with a case on either side: a sequence
+// shown as it is, or every byte of it escaped.
+TEST(NaWidok, DrawsEachBoundWhereUtf8AndUnicodeDraw) {
+    const struct {
+        const char* co;
+        std::string tekst;
+        bool jakJest;
+        // What it shows as, where only a part of it is escaped.
+        const char* widok = nullptr;
+    } przypadki[] = {
+        {"the last C0 control", "\x1f", false},
+        {"a space", " ", true},
+        {"a tilde", "~", true},
+        {"DEL", "\x7f", false},
+        {"U+0080", "\xc2\x80", false},
+        {"U+009F", "\xc2\x9f", false},
+        {"U+00A0", "\xc2\xa0", true},
+        {"U+07FF, the last of two bytes", "\xdf\xbf", true},
+        {"U+0800, the first of three", "\xe0\xa0\x80", true},
+        {"e0 80 80, overlong", "\xe0\x80\x80", false},
+        {"e0 9f bf, overlong", "\xe0\x9f\xbf", false},
+        {"e1 80 80", "\xe1\x80\x80", true},
+        {"U+D7FF, the last before the surrogates", "\xed\x9f\xbf", true},
+        {"ed a0 80, a surrogate", "\xed\xa0\x80", false},
+        {"f0 80 80 80, overlong", "\xf0\x80\x80\x80", false},
+        {"f0 8f bf bf, overlong", "\xf0\x8f\xbf\xbf", false},
+        {"U+10000, the first of four", "\xf0\x90\x80\x80", true},
+        {"U+10FFFD", "\xf4\x8f\xbf\xbd", true},
+        {"f4 90 80 80, past U+10FFFF", "\xf4\x90\x80\x80", false},
+        {"f8 88 80 80, five bytes", "\xf8\x88\x80\x80", false},
+        {"c3 c0, a bad second byte", "\xc3\xc0", false},
+        {"e2 82 41, a bad third byte", "\xe2\x82\x41", false, "\\xe2\\x82A"},
+        {"f1 7f 80 80, a bad second byte", "\xf1\x7f\x80\x80", false},
+        {"f1 c0 80 80, a bad second byte", "\xf1\xc0\x80\x80", false},
+        {"f1 80 c0 80, a bad third byte", "\xf1\x80\xc0\x80", false},
+        {"f1 80 80 c0, a bad fourth byte", "\xf1\x80\x80\xc0", false},
+        // The characters that steer a line though they are no controls.
+        {"U+200A", "\xe2\x80\x8a", true},
+        {"U+200B, zero width space", "\xe2\x80\x8b", false},
+        {"U+200F, right-to-left mark", "\xe2\x80\x8f", false},
+        {"U+2010", "\xe2\x80\x90", true},
+        {"U+2027", "\xe2\x80\xa7", true},
+        {"U+2028, line separator", "\xe2\x80\xa8", false},
+        {"U+2029, paragraph separator", "\xe2\x80\xa9", false},
+        {"U+202A, left-to-right embedding", "\xe2\x80\xaa", false},
+        {"U+202E, right-to-left override", "\xe2\x80\xae", false},
+        {"U+202F", "\xe2\x80\xaf", true},
+        {"U+2065", "\xe2\x81\xa5", true},
+        {"U+2066, left-to-right isolate", "\xe2\x81\xa6", false},
+        {"U+2069, pop directional isolate", "\xe2\x81\xa9", false},
+        {"U+206A", "\xe2\x81\xaa", true},
+        {"U+FEFE", "\xef\xbb\xbe", true},
+        {"U+FEFF, the byte-order mark", "\xef\xbb\xbf", false},
+        {"U+FF00", "\xef\xbc\x80", true},
+        {"U+FFFD", "\xef\xbf\xbd", true},
+        {"U+FFFE", "\xef\xbf\xbe", false},
+        {"U+FFFF", "\xef\xbf\xbf", false},
+        {"U+1FFFD", "\xf0\x9f\xbf\xbd", true},
+        {"U+1FFFE", "\xf0\x9f\xbf\xbe", false},
+        {"U+10FFFF", "\xf4\x8f\xbf\xbf", false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.co);
+        std::string uciekniety;
+        for (const char c : p.tekst) {
+            static constexpr char hex[] = "0123456789abcdef";
+            const auto b = static_cast<unsigned char>(c);
+            uciekniety += {'\\', 'x', hex[b >> 4U], hex[b & 0xfU]};
+        }
+        if (p.widok != nullptr) {
+            uciekniety = p.widok;
+        }
+        EXPECT_EQ(naWidok("a" + p.tekst + "b"), "a" + (p.jakJest ? p.tekst : uciekniety) + "b");
+    }
+}
+
 // A refused token says what is wrong with it and, where a number ran into
 // the next over a separator that is no white space, what separates numbers.
 TEST(Tresc, ARefusedTokenSaysWhatToDoWhereItCan) {
     const std::string rada = "; separate numbers with blanks or line ends";
+    const std::string calkowite = "; binpal reads whole numbers, separated by blanks or line ends";
     const struct {
         Rodzaj rodzaj;
         std::string token;
@@ -67,6 +144,16 @@ TEST(Tresc, ARefusedTokenSaysWhatToDoWhereItCan) {
         {Rodzaj::nieLiczba, "138,", R"(number 1 (line 2): not an integer: "138,")" + rada},
         {Rodzaj::nieLiczba, "-7;8", R"(number 1 (line 2): not an integer: "-7;8")" + rada},
         {Rodzaj::nieLiczba, "12abc", R"(number 1 (line 2): not an integer: "12abc")"},
+        // A digit either side of a comma: a decimal fraction, as Polish writes it.
+        {Rodzaj::nieLiczba, "3,5", R"(number 1 (line 2): not an integer: "3,5")" + calkowite},
+        {Rodzaj::nieLiczba, "+5,6", R"(number 1 (line 2): not an integer: "+5,6")" + calkowite},
+        {Rodzaj::nieLiczba, "9,1", R"(number 1 (line 2): not an integer: "9,1")" + calkowite},
+        {Rodzaj::nieLiczba, "0,5", R"(number 1 (line 2): not an integer: "0,5")" + calkowite},
+        {Rodzaj::nieLiczba, "3,x", R"(number 1 (line 2): not an integer: "3,x")" + rada},
+        {Rodzaj::nieLiczba, "3;5", R"(number 1 (line 2): not an integer: "3;5")" + rada},
+        {Rodzaj::nieLiczba, "5/,6", R"(number 1 (line 2): not an integer: "5/,6")"},
+        {Rodzaj::nieLiczba, "5:,6", R"(number 1 (line 2): not an integer: "5:,6")"},
+        {Rodzaj::nieLiczba, "5+,6", R"(number 1 (line 2): not an integer: "5+,6")"},
         {Rodzaj::nieLiczba, "3.5", R"(number 1 (line 2): not an integer: "3.5")"},
         {Rodzaj::nieLiczba, ",5", R"(number 1 (line 2): not an integer: ",5")"},
         {Rodzaj::nieLiczba, "+,", R"(number 1 (line 2): not an integer: "+,")"},

@@ -88,6 +88,10 @@ inline fs::path naSciezce(const std::string& nazwa) {
 
 class E2e : public ::testing::Test {
   protected:
+    // What a message adds where nothing is where binpal looked for the data.
+    static constexpr const char* doStartu =
+        "; start binpal two levels below the folder that holds rqo2021";
+
     // The data file as binpal's messages name it: with Windows' separator
     // from binpal.exe.
     static std::string plikDanych() {
