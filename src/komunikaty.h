@@ -10,8 +10,11 @@
 
 // Text from outside the program (a path, as sciezkaTekstem gives it) as a
 // message shows it, on one line and with nothing for the terminal to obey:
-// valid UTF-8 stays as it is, a control character (C0, DEL, C1) or a byte
-// that is no part of valid UTF-8 is written \xHH, and where the backslash is
+// valid UTF-8 stays as it is; a control character (C0, DEL, C1), a
+// character that steers the rest of the line (the zero-width ones, the marks
+// and overrides of direction, the line and paragraph separators, the
+// byte-order mark) or is none (U+xFFFE, U+xFFFF), and a byte that is no part
+// of valid UTF-8, are written \xHH, byte by byte; and where the backslash is
 // no separator, it is written \\.
 std::string naWidok(std::string_view tekst);
 
