@@ -482,6 +482,8 @@ TEST_F(E2e, AnswersAtOnceFromAPipeHeldOpen) {
     } przypadki[] = {
         {"1 " + std::string(33, 'x'),
          "number 2 (line 1): not an integer: \"" + std::string(32, 'x') + "\"..."},
+        // A short token and a line end, fewer bytes than a mark could need.
+        {"x\n", "number 1 (line 1): not an integer: \"x\""},
         // Past the range beyond the shown head: no byte after it is needed.
         {std::string(40, '0') + "2147483648",
          "number 1 (line 1): out of range: \"" + std::string(32, '0') +

@@ -56,9 +56,9 @@ TEST_F(E2e, ReportsAFailedWriteOfTheResult) {
     }
 }
 
-// Windows gives its reasons in the user's language; they reach a pipe as
-// UTF-8, whatever the console's code page. Wine takes the language from the
-// Linux locale, which must exist.
+// Windows gives its reasons in the user's language, and binpal.exe its own
+// words in the same; they reach a pipe as UTF-8, whatever the console's code
+// page. Wine takes the language from the Linux locale, which must exist.
 TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
     if (!windowsowy()) {
         GTEST_SKIP() << "only Windows gives its reasons in the user's language here";
@@ -74,8 +74,10 @@ TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
         Dziecko().ustaw("LANG", "pl_PL.UTF-8").usun("LC_ALL").usun("LC_MESSAGES").usun("LANGUAGE");
     const auto r = uruchom({}, poPolsku);
     EXPECT_EQ(r.kod, 73);
-    EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot replace: the file is not writable: "
-                       "Odm\xc3\xb3wiono dost\xc4\x99pu\n");
+    // binpal's own words and Windows' reason, both in Polish.
+    const std::string komunikat = "binpal: wyniki4_2.txt: nie można zastąpić: brak prawa zapisu do "
+                                  "pliku: Odm\xc3\xb3wiono dost\xc4\x99pu";
+    EXPECT_EQ(r.bledy, komunikat + "\n");
     EXPECT_EQ(czytajPlik(wynik()), "kept");
 
     // To a console (Wine makes one of a pseudo-terminal), written wide: the
@@ -92,9 +94,7 @@ TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
                 ekran.erase(i, przerwa.size());
             }
         }
-        EXPECT_NE(ekran.find("binpal: wyniki4_2.txt: cannot replace: the file is not writable: "
-                             "Odm\xc3\xb3wiono dost\xc4\x99pu"),
-                  std::string::npos)
+        EXPECT_NE(ekran.find(komunikat), std::string::npos)
             << k.wyjscie;
     }
     fs::permissions(wynik(), fs::perms::owner_read | fs::perms::owner_write);
@@ -652,6 +652,21 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
          false},
         {"a write that writes nothing",
          {{"write", 1, ":retval=0"}},
+         74,
+         zle + "write error: Input/output error\n",
+         wczesniejszy,
+         false},
+        {"a write that writes nothing, with no earlier result",
+         {{"write", 1, ":retval=0"}},
+         74,
+         zle + "write error: Input/output error\n",
+         "",
+         false,
+         true},
+        // errno still holds the refusal of the directory's open, which the
+        // run goes past: the write's own failure is what is named.
+        {"a write that writes nothing after a call that failed",
+         {{"openat", 1, ":error=EACCES"}, {"write", 1, ":retval=0"}},
          74,
          zle + "write error: Input/output error\n",
          wczesniejszy,

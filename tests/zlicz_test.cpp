@@ -138,6 +138,7 @@ TEST(Zlicz, RefusesBadData) {
         {"", 3, "too few numbers: 0 of 3"},
         {" \n\t ", 3, "too few numbers: 0 of 3"},
         {"1 2", 3, "too few numbers: 2 of 3"},
+        {"1 2\r", 3, "too few numbers: 2 of 3"},
         {"abc", 1, R"(number 1 (line 1): not an integer: "abc")"},
         {"1\n2\n\n3.5 4", 4, R"(number 3 (line 4): not an integer: "3.5")"},
         // A line ends at LF, CR LF or a lone CR, each counted once.
@@ -268,6 +269,16 @@ TEST(Zlicz, TellsTheEncodingByTheFirstBytes) {
          "5"s,
          1, true, 0, "the data is UTF-32BE text" + zamiast},
         {"\xff\xfe", 1, true, 0, "the data is UTF-16LE text" + zamiast},
+        // One zero byte, not two, after the UTF-16 mark: UTF-16, not UTF-32.
+        {"\xff\xfe\0\x01"s, 1, true, 0, "the data is UTF-16LE text" + zamiast},
+        {"\xfe\xff\x01\0"s, 1, true, 0, "the data is UTF-16BE text" + zamiast},
+        // Half a mark, then a digit: a bad token.
+        {"\xff"
+         "5",
+         1, true, 0, R"(number 1 (line 1): not an integer: "\xff5")"},
+        {"\xfe"
+         "5",
+         1, true, 0, R"(number 1 (line 1): not an integer: "\xfe5")"},
         {"5 \xff\xfe"
          "6",
          2, true, 0, R"(number 2 (line 1): not an integer: "\xff\xfe6")"},

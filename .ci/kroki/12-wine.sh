@@ -9,11 +9,13 @@ nowsze=$(find src cmake packaging po CMakeLists.txt -newer build/windows/binpal.
     fail "build/windows/binpal.exe is older than $nowsze; build it anew: bash .ci/run windows wine"
 export WINEPREFIX=$PWD/build/windows/wine WINEDEBUG=-all
 sprzataj "/usr/lib/wine/wineserver -k 2>/dev/null"
-/usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
-# One wineserver for the whole step, as on a desktop: the runs started at
-# once then meet each other as they would on Windows, not a server that each
-# start may have to bring up anew.
+# One wineserver for the whole step, started first (it refuses to start
+# beside a running one), as on a desktop: the runs started at once then meet
+# each other as they would on Windows, not a server that each start may have
+# to bring up anew.
+/usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -p
+/usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
 wyjscie=$(brudnopis wine)
 for t in dane wynik sygnaly jezyk; do
     BINPAL_EXE=$PWD/build/windows/binpal.exe BINPAL_WRAPPER=/usr/lib/wine/wine64 \
