@@ -352,6 +352,17 @@ TEST_F(E2eBezRoota, ReportsAnUnreadableDataFile) {
     EXPECT_EQ(r.kod, 66);
     EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": cannot open: Permission denied (looked for " +
                            szukany() + ")\n");
+
+    // A directory at the data's name that may not be read: named for what it
+    // is, not for the refusal.
+    fs::remove(dane_);
+    fs::create_directory(dane_);
+    fs::permissions(dane_, fs::perms::owner_write | fs::perms::owner_exec);
+    r = uruchom();
+    fs::permissions(dane_, fs::perms::owner_all);
+    EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": cannot open: Is a directory (looked for " +
+                           szukany() + ")\n");
 }
 
 // Bad data with standard error a pipe that nobody reads: the message is

@@ -24,6 +24,8 @@
 #include <cstring>
 #include <filesystem>
 #include <locale.h>
+#include <optional>
+#include <pwd.h>
 #include <random>
 #include <sstream>
 #include <string>
@@ -134,10 +136,18 @@ class E2e : public ::testing::Test {
             const auto w = owijka();
             argv.insert(argv.end(), w.begin(), w.end());
         }
-        argv.push_back(binpal());
+        argv.push_back(program_);
         argv.insert(argv.end(), argumenty.begin(), argumenty.end());
-        auto r =
-            uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wJezykuC(d), limit);
+        auto c = wJezykuC(d);
+        if (jako_) {
+            // The tree and all in it handed to that user before each run,
+            // what the case has made in it since too.
+            oddaj();
+            c.grupy = std::vector<gid_t>{};
+            c.gid = jako_->second;
+            c.uid = jako_->first;
+        }
+        auto r = uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", c, limit);
         if (windowsowy()) {
             // A Windows program ends its lines with CR LF.
             for (auto* t : {&r.wyjscie, &r.bledy}) {
@@ -247,21 +257,55 @@ class E2e : public ::testing::Test {
         return v;
     }
 
+    // Gives the scratch tree to the user the runs take, links included.
+    void oddaj() const {
+        const auto [uid, gid] = *jako_;
+        ASSERT_EQ(lchown(korzen_.c_str(), uid, gid), 0) << std::strerror(errno);
+        for (const auto& w : fs::recursive_directory_iterator(korzen_)) {
+            ASSERT_EQ(lchown(w.path().c_str(), uid, gid), 0)
+                << w.path() << ": " << std::strerror(errno);
+        }
+    }
+
     fs::path korzen_;
     fs::path katalog_;
     fs::path dane_;
+    // The program that the runs start, and the user they run as where it is
+    // not the test's own (E2eBezRoota as root).
+    std::string program_ = binpal();
+    std::optional<std::pair<uid_t, gid_t>> jako_;
 };
 
 // Tests that root would pass for the wrong reason: root reads any file,
-// writes into any directory and opens a file whatever its bits. They skip
-// as root; CI runs this fixture as an unprivileged user.
+// writes into any directory and opens a file whatever its bits. As root,
+// binpal runs as the unprivileged user "nobody", from a copy in the scratch
+// tree with its catalogs beside it (the build tree may lie where nobody may
+// enter), the tree being handed to that user before each run.
 class E2eBezRoota : public E2e {
   protected:
     void SetUp() override {
         E2e::SetUp();
-        if (geteuid() == 0) {
-            GTEST_SKIP() << "root reads, writes and opens anything: run these as another user";
+        if (geteuid() != 0) {
+            return;
         }
+        if (windowsowy() || !emulator().empty()) {
+            GTEST_SKIP() << "root reads, writes and opens anything, and Wine and an emulator "
+                            "cannot be started here as another user: run these as another user";
+        }
+        const passwd* nikt = getpwnam("nobody");
+        if (nikt == nullptr) {
+            GTEST_SKIP() << "root reads, writes and opens anything, and this system has no user "
+                            "nobody to run these as";
+        }
+        jako_ = {nikt->pw_uid, nikt->pw_gid};
+        const auto kopia = korzen_ / "program";
+        fs::create_directories(kopia / "bin");
+        fs::copy_file(binpal(), kopia / "bin" / "binpal");
+        const auto katalogi = fs::path(binpal()).parent_path().parent_path() / "share";
+        if (fs::is_directory(katalogi)) {
+            fs::copy(katalogi, kopia / "share", fs::copy_options::recursive);
+        }
+        program_ = (kopia / "bin" / "binpal").string();
     }
 };
 
