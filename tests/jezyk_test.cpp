@@ -161,6 +161,30 @@ TEST_F(E2e, LanguageIsHonouredButNotUnderC) {
     }
 }
 
+// A copy of binpal taken elsewhere, with no catalog beside it, finds the
+// one where it was installed (here a binpal built to look for it in the
+// build tree).
+TEST_F(E2e, ACopyWithNoCatalogBesideItFindsTheInstalledOne) {
+#ifndef BINPAL_PREFIKS_EXE
+    GTEST_SKIP() << "a build without gettext has no catalog to find";
+#else
+    TYLKO_POSIX("catalogs installed apart from the program");
+    SAM_BINPAL("the locales are the host's");
+    if (!jestLokal(polski)) {
+        GTEST_SKIP() << "no " << polski << " locale here";
+    }
+    zapiszPlik(dane_, "1 2 3\n");
+    const auto kopia = korzen_ / "kopia" / "bin" / "binpal";
+    fs::create_directories(kopia.parent_path());
+    fs::copy_file(BINPAL_PREFIKS_EXE, kopia);
+    ASSERT_FALSE(fs::exists(korzen_ / "kopia" / "share"));
+    program_ = kopia.string();
+    const auto r = uruchom({}, Dziecko().usun("LC_ALL").ustaw("LANG", polski));
+    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": za mało liczb: wczytano 3 liczby z 5000\n");
+#endif
+}
+
 // A run that succeeds says nothing, so it chooses no language: under any
 // locale it opens no locale file and no message catalog.
 TEST_F(E2eStrace, ASuccessfulRunOpensNoLocaleOrCatalog) {
