@@ -48,12 +48,7 @@ TEST_F(E2e, SpeaksTheUsersLanguage) {
     const auto powod = [&](const char* jezyk, int kod, const char* wWindows) {
         return wine ? std::string(wWindows) : powodPo(jezyk, kod);
     };
-    // Wine shows the Unix root as drive Z:.
-    auto gdzie = szukany();
-    if (wine) {
-        std::replace(gdzie.begin(), gdzie.end(), '/', '\\');
-        gdzie = "Z:" + gdzie;
-    }
+    const auto gdzie = wKomunikacie(szukany());
     const std::string dane = plikDanych();
     const Przypadek przypadki[] = {
         {"a missing data file", "", Wynik::brak, 66, dane,

@@ -94,6 +94,16 @@ class E2e : public ::testing::Test {
     static constexpr const char* doStartu =
         "; start binpal two levels below the folder that holds rqo2021";
 
+    // An absolute path as binpal's messages show it: under Wine, which shows
+    // the Unix root as drive Z:, in Windows' form.
+    static std::string wKomunikacie(std::string sciezka) {
+        if (windowsowy()) {
+            std::replace(sciezka.begin(), sciezka.end(), '/', '\\');
+            sciezka = "Z:" + sciezka;
+        }
+        return sciezka;
+    }
+
     // The data file as binpal's messages name it: with Windows' separator
     // from binpal.exe.
     static std::string plikDanych() {
@@ -148,6 +158,10 @@ class E2e : public ::testing::Test {
             c.uid = jako_->first;
         }
         auto r = uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", c, limit);
+        // binpal never ends with 1: that is Wine failing to start it.
+        if (windowsowy() && r.kod == 1 && r.bledy.find("binpal: ") == std::string::npos) {
+            ADD_FAILURE() << "Wine did not start binpal.exe: " << r.bledy;
+        }
         if (windowsowy()) {
             // A Windows program ends its lines with CR LF.
             for (auto* t : {&r.wyjscie, &r.bledy}) {
@@ -183,9 +197,10 @@ class E2e : public ::testing::Test {
     }
 
     // Runs binpal at a pseudo-terminal that `script` makes, its screen in
-    // wyjscie; `d` is for `script`, which binpal inherits it from. Wine makes
-    // a console of the terminal.
-    Przebieg wTerminalu(const fs::path& script, Dziecko d) {
+    // wyjscie, its standard error in the file `bledy` where one is named;
+    // `d` is for `script`, which binpal inherits it from. Wine makes a
+    // console of the terminal.
+    Przebieg wTerminalu(const fs::path& script, Dziecko d, const fs::path& bledy = {}) {
         auto przed = emulator();
         if (windowsowy()) {
             const auto w = owijka();
@@ -205,6 +220,11 @@ class E2e : public ::testing::Test {
                 polecenie += c == '\'' ? std::string(R"('\'')") : std::string(1, c);
             }
             polecenie += '\'';
+        }
+        // Standard error sent to a file by the shell, as "2>FILE" at a prompt
+        // does; the name holds no quote, being the scratch tree's.
+        if (!bledy.empty()) {
+            polecenie += " 2>'" + bledy.string() + "'";
         }
         d.zmienne.insert(d.zmienne.begin(), {"SHELL", "/bin/sh"});
         return uruchomProgram({script.string(), "-qec", polecenie, "/dev/null"}, katalog_,

@@ -11,6 +11,7 @@
 #include <regex>
 #include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -94,27 +95,101 @@ TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
                 ekran.erase(i, przerwa.size());
             }
         }
-        EXPECT_NE(ekran.find(komunikat), std::string::npos)
-            << k.wyjscie;
+        EXPECT_NE(ekran.find(komunikat), std::string::npos) << k.wyjscie;
+
+        // At the console with standard error sent to a file: the message is
+        // in the file, once, as UTF-8, and not on the screen.
+        const auto plik = korzen_ / "err.txt";
+        const auto z = wTerminalu(script, poPolsku, plik);
+        EXPECT_EQ(z.kod, 73);
+        EXPECT_EQ(z.wyjscie.find("binpal"), std::string::npos) << z.wyjscie;
+        EXPECT_EQ(czytajPlik(plik), komunikat + "\r\n");
     }
     fs::permissions(wynik(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
-// Sets or clears a directory's append-only flag, which only the superuser
-// may, on a file system that has it; false where it cannot.
-bool tylkoDopisywanie(const fs::path& katalog, bool tak) {
-    const int fd = open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Sets or clears a file's or directory's flag `flaga` (append-only,
+// immutable), which only the superuser may, on a file system that has it;
+// false where it cannot.
+bool flaga(const fs::path& p, int flaga, bool tak) {
+    const int fd = open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
     int flagi = 0;
     bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flagi) == 0;
     if (ok) {
-        flagi = tak ? flagi | FS_APPEND_FL : flagi & ~FS_APPEND_FL;
+        flagi = tak ? flagi | flaga : flagi & ~flaga;
         ok = ioctl(fd, FS_IOC_SETFLAGS, &flagi) == 0;
     }
     close(fd);
     return ok;
+}
+
+bool tylkoDopisywanie(const fs::path& katalog, bool tak) {
+    return flaga(katalog, FS_APPEND_FL, tak);
+}
+
+// An immutable result may be neither replaced nor renamed over, and an
+// immutable directory takes no new file: either way the earlier result
+// stays, and nothing is left beside it.
+TEST_F(E2e, AnImmutableResultOrDirectoryKeepsTheResult) {
+    zapiszPlik(dane_, zbuduj(losowe(5000, 32)).tekst);
+    const std::string odmowa = windowsowy() ? "Access denied" : "Operation not permitted";
+    const struct {
+        const char* co;
+        fs::path czego;
+        int kod;
+        std::string blad;
+    } przypadki[] = {
+        {"the result", wynik(), 73, "cannot replace: " + odmowa},
+        {"its directory", katalog_, 73,
+         "cannot create a file in " + wKomunikacie(katalogRzeczywisty()) + ": " + odmowa},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.co);
+        zapiszPlik(wynik(), "earlier");
+        if (!flaga(p.czego, FS_IMMUTABLE_FL, true)) {
+            GTEST_SKIP() << "no immutable files here: it needs the superuser and a file system "
+                            "that has the flag, such as ext4";
+        }
+        const auto r = uruchom();
+        ASSERT_TRUE(flaga(p.czego, FS_IMMUTABLE_FL, false));
+        EXPECT_EQ(r.kod, p.kod);
+        EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: " + p.blad + "\n");
+        EXPECT_EQ(czytajPlik(wynik()), "earlier");
+        EXPECT_EQ(obce(), std::vector<std::string>{});
+    }
+}
+
+// The result's directory on a file system that is full: the new file takes
+// no byte, which is a write error, and the earlier result stays as it was.
+TEST_F(E2e, AFullDiskIsAWriteErrorAndKeepsTheResult) {
+    zapiszPlik(dane_, zbuduj(losowe(5000, 33)).tekst);
+    if (mount("tmpfs", katalog_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") !=
+        0) {
+        GTEST_SKIP() << "no small file system to fill here: mounting one needs the superuser";
+    }
+    struct Odmontuj {
+        const fs::path& k;
+        ~Odmontuj() {
+            (void)umount2(k.c_str(), MNT_DETACH);
+        }
+    } odmontuj{katalog_};
+    zapiszPlik(wynik(), "earlier");
+    {
+        std::ofstream f(katalog_ / "pelny", std::ios::binary);
+        const std::string blok(4096, 'x');
+        while (f.write(blok.data(), static_cast<std::streamsize>(blok.size())) && f.flush()) {
+        }
+    }
+    const auto r = uruchom();
+    EXPECT_EQ(r.kod, 74);
+    EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: write error: " +
+                           std::string(windowsowy() ? "Disk full" : "No space left on device") +
+                           "\n");
+    EXPECT_EQ(czytajPlik(wynik()), "earlier");
+    EXPECT_EQ(obce(), std::vector<std::string>{"pelny"});
 }
 
 // A directory that takes new files but lets none be renamed or removed: the

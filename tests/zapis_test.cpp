@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,8 +44,12 @@ class Zapis : public ::testing::Test {
     void SetUp() override {
 #ifdef _WIN32
         temp_ = fs::temp_directory_path();
-        polski_ = temp_ / L"binpal-za\u017c\u00f3\u0142\u0107";
-        fs::create_directories(polski_);
+        // A fresh one each time: one that a failed run left read-only must
+        // not fail every later one.
+        std::random_device los0;
+        do {
+            polski_ = temp_ / (L"binpal-za\u017c\u00f3\u0142\u0107-" + std::to_wstring(los0()));
+        } while (!fs::create_directory(polski_));
         ASSERT_NE(SetEnvironmentVariableW(L"TEMP", polski_.c_str()), 0);
         ASSERT_NE(SetEnvironmentVariableW(L"TMP", polski_.c_str()), 0);
         ASSERT_EQ((fs::temp_directory_path() / "").native(), (polski_ / "").native());
@@ -112,7 +117,10 @@ TEST_F(Zapis, MakesTheTemporaryFileBesideTheResult) {
     EXPECT_EQ(w.rodzaj, Rodzaj::sukces) << tekstPowodu(w.powod);
     EXPECT_EQ(czytajPlik("pod/wyniki4_2.txt"), "1514");
     EXPECT_TRUE(fs::equivalent(fs::absolute(tymczasowy).parent_path(), "pod")) << tymczasowy;
-    EXPECT_TRUE(tymczasowy.filename().string().starts_with(".wyniki4_2.txt.")) << tymczasowy;
+    // A dot, the result's name, a dot and six letters or digits.
+    EXPECT_TRUE(std::regex_match(tymczasowy.filename().string(),
+                                 std::regex(R"(\.wyniki4_2\.txt\.[A-Za-z0-9]{6})")))
+        << tymczasowy;
     EXPECT_EQ(wpisy(), std::vector<std::string>{"pod"});
 }
 
