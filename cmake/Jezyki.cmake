@@ -111,13 +111,19 @@ if(BINPAL_PO4A AND BINPAL_AWK)
   # From the build tree, with the sources named relative to it: po4a puts
   # the paths it is given into a shell command of its own unquoted, so a
   # tree whose path holds a blank or a quote would break it.
+  # First what a translation lacks, named entry by entry (po4a itself would
+  # only say how much of the page is translated); skipped (77) without the
+  # tools it needs.
   add_custom_command(OUTPUT ${BINPAL_STRONY}
+    COMMAND sh -c "sh \"$1\" \"$2\" || [ $? -eq 77 ]" strony
+            ${PROJECT_SOURCE_DIR}/tests/kontrole/strony.sh ${BINPAL_ZRODLA}
     COMMAND ${CMAKE_COMMAND} -E make_directory po4a
     COMMAND ${BINPAL_PO4A} --no-update --force --srcdir ${BINPAL_ZRODLA} --destdir po4a
             ${BINPAL_ZRODLA}/po/po4a.cfg
     ${kroki}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    DEPENDS ${wejscia}
+    DEPENDS ${wejscia} ${PROJECT_SOURCE_DIR}/tests/kontrole/strony.sh
+            ${PROJECT_SOURCE_DIR}/tests/kontrole/braki.sh
     COMMENT "Translating the manual page"
     VERBATIM)
   add_custom_target(strony ALL DEPENDS ${BINPAL_STRONY})

@@ -314,7 +314,7 @@ TEST_F(E2e, ShowsAHostileWorkingDirectorySafely) {
 // Started in a directory that was then removed: no working directory to
 // name, so the message ends after the reason, with no empty path.
 TEST_F(E2e, ARemovedWorkingDirectoryGivesTheShortForm) {
-    TYLKO_POSIX("a removed working directory");
+    TYLKO_POSIX("way to remove the working directory of a running program");
     SAM_BINPAL("a shell that removes its directory");
     auto argv = owijka();
     argv.insert(argv.begin(), {"/bin/sh", "-c", R"sh(rmdir "$(pwd)" && exec "$@")sh", "sh"});

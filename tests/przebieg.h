@@ -381,6 +381,35 @@ struct Wywolanie {
 
 // The system calls of one whole run of binpal under strace, in order, and
 // where the replacement's window opens: the call that blocks the signals.
+// The system calls that may do a step of the replacement, by its role: the
+// older calls where a platform has them (x86-64), the *at ones on the
+// platforms that have only those (arm64 and the newer ports). Any other name
+// is its own role.
+inline std::vector<std::string> wywolaniaRoli(const std::string& rola) {
+    if (rola == "rename") {
+        return {"rename", "renameat", "renameat2"};
+    }
+    if (rola == "unlink") {
+        return {"unlink", "unlinkat"};
+    }
+    return {rola};
+}
+
+inline bool wRoli(const std::string& nazwa, const std::string& rola) {
+    const auto v = wywolaniaRoli(rola);
+    return std::find(v.begin(), v.end(), nazwa) != v.end();
+}
+
+// strace's set of the calls of a role, with none an error where this
+// platform lacks it: "?rename,?renameat,?renameat2".
+inline std::string zestawRoli(const std::string& rola) {
+    std::string pom;
+    for (const auto& n : wywolaniaRoli(rola)) {
+        pom += (pom.empty() ? "?" : ",?") + n;
+    }
+    return pom;
+}
+
 struct Slad {
     std::vector<Wywolanie> wywolania;
     std::size_t okno = 0; // index of the blocking rt_sigprocmask
@@ -395,23 +424,23 @@ struct Slad {
         return n;
     }
 
-    // strace's when= for the `n`-th call named `nazwa` (from 1) in the
+    // strace's when= for the `n`-th call of the role `rola` (from 1) in the
     // window, whether or not this run made it (a removal after a failure).
-    std::size_t ktore(const std::string& nazwa, std::size_t n) const {
+    std::size_t ktore(const std::string& rola, std::size_t n) const {
         for (std::size_t i = 0; i < okno; ++i) {
-            n += wywolania[i].nazwa == nazwa ? 1U : 0U;
+            n += wRoli(wywolania[i].nazwa, rola) ? 1U : 0U;
         }
         return n;
     }
 
-    // The index of the `n`-th call named `nazwa` (from 1) in the window.
-    std::size_t wOknie(const std::string& nazwa, std::size_t n) const {
+    // The index of the `n`-th call of the role `rola` (from 1) in the window.
+    std::size_t wOknie(const std::string& rola, std::size_t n) const {
         for (std::size_t i = okno; i < wywolania.size(); ++i) {
-            if (wywolania[i].nazwa == nazwa && --n == 0) {
+            if (wRoli(wywolania[i].nazwa, rola) && --n == 0) {
                 return i;
             }
         }
-        ADD_FAILURE() << "no such call in the window: " << nazwa;
+        ADD_FAILURE() << "no call in the window does this: " << rola;
         return 0;
     }
 

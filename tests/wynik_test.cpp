@@ -798,7 +798,7 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
         SCOPED_TRACE(p.opis);
         std::vector<std::string> opcje;
         for (const auto& [nazwa, ktory, jak] : p.bledy) {
-            opcje.insert(opcje.end(), {"-e", "inject=" + nazwa + jak +
+            opcje.insert(opcje.end(), {"-e", "inject=" + zestawRoli(nazwa) + jak +
                                                  ":when=" + std::to_string(s.ktore(nazwa, ktory))});
         }
         if (p.bezWyniku) {

@@ -51,8 +51,9 @@ if [ ${#missing[@]} -gt 0 ]; then
         fail "cannot install them here (this needs root and apt-get); install them and run again"
     fi
     echo "installing: ${missing[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    # Waiting for the package system's lock, which another program may hold.
+    apt-get update -qq -o DPkg::Lock::Timeout=600
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 "${missing[@]}"
 else
     echo "all present"
 fi

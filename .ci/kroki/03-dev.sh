@@ -12,4 +12,8 @@ must=(--ran 'memcheck.*' --ran 'E2eStrace.*' --none-skipped 'E2eStrace.*'
 if [ "$(id -u)" -eq 0 ] && [ -e /dev/loop-control ]; then
     must+=(--none-skipped 'PowerCut.*')
 fi
+# As root the tests of an ordinary user run binpal as nobody, and skip none.
+if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
+    must+=(--none-skipped 'E2eBezRoota.*' --none-skipped 'memcheck.E2eBezRoota.*')
+fi
 wyniki build/dev/junit.xml "${must[@]}"

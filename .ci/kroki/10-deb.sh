@@ -13,8 +13,11 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 0
 fi
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')
-sprzataj "dpkg --purge binpal >/dev/null 2>&1"
-dpkg -i "$deb"
+# Through apt, which waits for the package system's lock (another program
+# installing, an unattended upgrade) instead of failing at once as dpkg does.
+czekaj=(-o DPkg::Lock::Timeout=600)
+sprzataj "apt-get purge -y -qq ${czekaj[*]} binpal >/dev/null 2>&1"
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${czekaj[@]}" "$(realpath "$deb")"
 pkgrun=$(brudnopis package)
 mkdir -p "$pkgrun/rqo2021/Dane_PR2s/PR2s" "$pkgrun/a/b"
 cp sample/rqo2021/Dane_PR2s/PR2s/dane.txt "$pkgrun/rqo2021/Dane_PR2s/PR2s/"
@@ -55,7 +58,7 @@ cp /usr/bin/binpal "$pkgrun/kopia/"
 (cd "$pkgrun/a/b" && ! env -u LC_ALL -u LANGUAGE LANG=pl_PL.UTF-8 "$pkgrun/kopia/binpal" 2>"$pkgrun/err")
 grep -qF "nie można otworzyć" "$pkgrun/err" || fail "a copy of the installed binpal does not speak Polish: $(cat "$pkgrun/err")"
 echo "a copy, LANG=pl_PL.UTF-8: $(cat "$pkgrun/err")"
-dpkg --purge binpal
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${czekaj[@]}" binpal
 for f in $files; do
     [ ! -e "$f" ] || fail "$f is left after the purge"
 done

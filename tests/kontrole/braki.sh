@@ -11,8 +11,9 @@ python3 "$(dirname "$0")/identyczne.py" "$1" ${4:+"$4"} || zle=1
 for co in --untranslated --only-fuzzy; do
     braki=$(msgattrib $co --no-obsolete "$1")
     if [ -n "$braki" ]; then
-        echo "$2: messages $co against $3:"
-        echo "$braki"
+        # printf, not echo: dash's echo would turn a catalog's \n into line
+        # breaks.
+        printf '%s\n' "$2: messages $co against $3:" "$braki"
         zle=1
     fi
 done
