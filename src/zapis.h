@@ -8,11 +8,10 @@
 //     the step, so that a power cut or crash at any moment leaves the
 //     earlier result or the new one, whole, and once zapiszWynik has
 //     returned no failure, the new one;
-//   - after any failure the earlier result stays byte for byte and no
-//     temporary file is left, with two exceptions that the failure says:
-//     a temporary file that the system will not let us remove (an
-//     append-only directory), and utrwalenie, the one failure that leaves
-//     the new result in place;
+//   - after any failure the earlier result stays byte for byte, but for
+//     utrwalenie, the one failure that leaves the new result in place; and
+//     no temporary file is left, but one that the system will not let us
+//     remove (an append-only directory), which the failure names;
 //   - the run cannot be cut short in between: on POSIX systems every signal
 //     but those reporting a fault in binpal itself (SIGSEGV, SIGBUS, SIGFPE,
 //     SIGILL, SIGTRAP, SIGSYS) is held back from before the temporary file's
