@@ -103,7 +103,7 @@ if(BINPAL_PO4A AND BINPAL_AWK)
     # po4a's lines laid out anew: a sentence a line, none too long for lint.
     list(APPEND kroki
       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/share/man/${jezyk}/man1
-      COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${BINPAL_AWK} -f ${PROJECT_SOURCE_DIR}/po/przelam.awk
+      COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${BINPAL_AWK} -v jezyk=${jezyk} -f ${PROJECT_SOURCE_DIR}/po/przelam.awk
               ${PROJECT_BINARY_DIR}/po4a/share/man/${jezyk}/man1/binpal.1 > ${strona})
   endforeach()
   # --no-update: the build writes the pages alone, never po/man/ in the tree;

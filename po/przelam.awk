@@ -4,7 +4,7 @@
 # letter outside ASCII as its escape (\[u0105], 8 bytes), so a Polish line
 # is wrapped here by that measure. Run under LC_ALL=C, so that awk counts
 # bytes.
-#   LC_ALL=C awk -f przelam.awk po4a/.../binpal.1 > share/man/pl/man1/binpal.1
+#   LC_ALL=C awk -v jezyk=pl -f przelam.awk po4a/.../binpal.1 > share/man/pl/man1/binpal.1
 function miara(t,    a, b) {
     a = t
     b = t
@@ -41,6 +41,10 @@ function oproznij(    t) {
     if (t != "")
         wypisz(t)
 }
+# groff has no hyphenation patterns for most languages but English's, and
+# would break the page's words by those: the page's language, given as
+# -v jezyk=LANG, turns hyphenation off there (mandoc does not hyphenate).
+/^\.Os/ { oproznij(); print; if (jezyk != "") print ".hla " jezyk; next }
 /^\.Bd -literal/ { oproznij(); dosl = 1 }
 /^\.Ed/ { dosl = 0 }
 dosl || /^[.']/ || /^$/ { oproznij(); print; next }
