@@ -90,6 +90,8 @@ std::string jezykUzytkownika() {
 } // namespace
 
 void ustawJezyk() {
+    wybrany = nullptr;
+    jezykPowodow = 0;
     std::string lokal;
     for (const char* n : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         if (lokal = zmienna(n); !lokal.empty()) {
@@ -100,7 +102,7 @@ void ustawJezyk() {
     if (lokal == "C" || lokal == "POSIX") {
         // As gettext does: C is English, and LANGUAGE is not asked.
     } else if (const auto jezyki = zmienna("LANGUAGE"); !jezyki.empty()) {
-        for (std::size_t i = 0; i <= jezyki.size() && wybrany == nullptr;) {
+        for (std::size_t i = 0; i < jezyki.size() && wybrany == nullptr;) {
             const auto k = std::min(jezyki.find(':', i), jezyki.size());
             wybrany = katalogDla(std::string_view(jezyki).substr(i, k - i));
             i = k + 1;

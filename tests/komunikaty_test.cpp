@@ -1,14 +1,20 @@
 // The messages in process: how text from outside is shown, and the advice
 // a message gives.
 
+#include "jezyk.h"
 #include "komunikaty.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <locale.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -186,5 +192,98 @@ TEST(BrakPamieciDeathTest, SpeaksTheLanguageAnEarlierMessageChose) {
         ::testing::ExitedWithCode(71), "binpal: brak pamięci\n");
 #endif
 }
+
+#ifdef _WIN32
+// binpal.exe's language, with no gettext: the variables as gettext reads
+// them, else the user's language of Windows; the system's reasons asked for
+// in the language chosen (English for C, the user's own where no catalog
+// matched).
+TEST(Jezyk, ChosenAsGettextWouldOrAsWindowsDoes) {
+    const bool polskiWindows = PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_POLISH;
+    const unsigned short pl = MAKELANGID(LANG_POLISH, SUBLANG_POLISH_POLAND);
+    const unsigned short en = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    const struct {
+        const char* co;
+        std::vector<std::pair<const char*, const char*>> zmienne;
+        bool polski;
+        unsigned short system;
+    } przypadki[] = {
+        {"LC_ALL", {{"LC_ALL", "pl_PL.UTF-8"}}, true, pl},
+        {"LANG", {{"LANG", "pl_PL.UTF-8"}}, true, pl},
+        {"LC_MESSAGES before LANG", {{"LC_MESSAGES", "pl_PL"}, {"LANG", "C"}}, true, pl},
+        {"LC_ALL before LC_MESSAGES", {{"LC_ALL", "C"}, {"LC_MESSAGES", "pl_PL"}}, false, en},
+        {"an empty LC_ALL is none", {{"LC_ALL", ""}, {"LANG", "pl_PL.UTF-8"}}, true, pl},
+        {"LANGUAGE, not asked under C", {{"LANG", "C"}, {"LANGUAGE", "pl"}}, false, en},
+        {"LANGUAGE, not asked under POSIX", {{"LANG", "POSIX"}, {"LANGUAGE", "pl"}}, false, en},
+        {"LANGUAGE under C.UTF-8", {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "pl"}}, true, pl},
+        {"C.UTF-8 alone", {{"LC_ALL", "C.UTF-8"}}, false, en},
+        {"LANGUAGE's first with a catalog",
+         {{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "de:pl"}},
+         true,
+         pl},
+        {"LANGUAGE with none", {{"LANG", "pl_PL.UTF-8"}, {"LANGUAGE", "de:fr"}}, false, 0},
+        {"LANGUAGE with an empty part", {{"LANG", "C.UTF-8"}, {"LANGUAGE", ":pl"}}, true, pl},
+        {"a language with no catalog", {{"LANG", "de_DE.UTF-8"}}, false, 0},
+        {"the language alone", {{"LANG", "pl"}}, true, pl},
+        {"a modifier", {{"LANG", "pl_PL@euro"}}, true, pl},
+        {"Windows' spelling", {{"LANG", "pl-PL"}}, true, pl},
+        {"a territory with no catalog of its own", {{"LANG", "pl_XX.UTF-8"}}, true, pl},
+        {"a language that only begins alike", {{"LANG", "plx_PL"}}, false, 0},
+        {"none set: the user's language of Windows",
+         {},
+         polskiWindows,
+         static_cast<unsigned short>(polskiWindows ? pl : 0)},
+    };
+    const char* const nazwy[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.co);
+        for (const char* n : nazwy) {
+            ASSERT_EQ(_putenv_s(n, ""), 0);
+        }
+        for (const auto& [n, w] : p.zmienne) {
+            ASSERT_EQ(_putenv_s(n, w), 0);
+        }
+        ustawJezyk();
+        EXPECT_EQ(std::string(tlumaczenie("out of memory")),
+                  p.polski ? "brak pamięci" : "out of memory");
+        EXPECT_EQ(
+            std::string(tlumaczenieN("too few numbers: %d of %d", "too few numbers: %d of %d", 22)),
+            p.polski ? "za mało liczb: wczytano %d liczby z %d" : "too few numbers: %d of %d");
+        EXPECT_EQ(jezykSystemu(), p.system);
+    }
+    for (const char* n : nazwy) {
+        (void)_putenv_s(n, "");
+    }
+    ustawJezyk();
+}
+
+// The catalog's plural rule, compiled from its Plural-Forms: one, a few
+// (2 to 4, but not 12 to 14), many; and a message with no plural.
+TEST(Jezyk, PolishCountsInThreeForms) {
+    ASSERT_EQ(_putenv_s("LANGUAGE", ""), 0);
+    ASSERT_EQ(_putenv_s("LC_ALL", "pl_PL.UTF-8"), 0);
+    ustawJezyk();
+    const char* const jeden = "za mało liczb: wczytano %d liczbę z %d";
+    const char* const kilka = "za mało liczb: wczytano %d liczby z %d";
+    const char* const wiele = "za mało liczb: wczytano %d liczb z %d";
+    for (const auto& [n, forma] :
+         {std::pair{0UL, wiele}, std::pair{1UL, jeden}, std::pair{2UL, kilka},
+          std::pair{4UL, kilka}, std::pair{5UL, wiele}, std::pair{11UL, wiele},
+          std::pair{12UL, wiele}, std::pair{14UL, wiele}, std::pair{21UL, wiele},
+          std::pair{22UL, kilka}, std::pair{24UL, kilka}, std::pair{25UL, wiele},
+          std::pair{112UL, wiele}, std::pair{122UL, kilka}}) {
+        SCOPED_TRACE(n);
+        EXPECT_STREQ(tlumaczenieN("too few numbers: %d of %d", "too few numbers: %d of %d", n),
+                     forma);
+    }
+    // Not in the catalog: English, by the count.
+    EXPECT_STREQ(tlumaczenieN("%d thing", "%d things", 1), "%d thing");
+    EXPECT_STREQ(tlumaczenieN("%d thing", "%d things", 2), "%d things");
+    EXPECT_STREQ(tlumaczenie("Is a directory"), "Jest katalogiem");
+    EXPECT_STREQ(tlumaczenie("no such message"), "no such message");
+    (void)_putenv_s("LC_ALL", "");
+    ustawJezyk();
+}
+#endif
 
 } // namespace
