@@ -41,7 +41,7 @@ constexpr bool czyCyfraWzor(char c) {
 // What zlicz should make of `tekst`: the count, or the failure.
 struct Oczekiwanie {
     int suma = 0;
-    Porazka porazka;
+    Skutek skutek;
 };
 
 // How a refused token is judged: by the bytes read of it, which are its
@@ -72,7 +72,7 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
     std::size_t p = 0;
     for (const auto& [znacznik, kodowanie] : inneKodowania) {
         if (ile > 0 && tekst.starts_with(znacznik)) {
-            o.porazka = wKodowaniu(kodowanie);
+            o.skutek = wKodowaniu(kodowanie);
             return o;
         }
     }
@@ -86,7 +86,7 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
             linia += tekst[p] == '\r' || (tekst[p] == '\n' && przed != '\r') ? 1 : 0;
         }
         if (p == tekst.size()) {
-            o.porazka = zaMaloLiczb(i, ile);
+            o.skutek = zaMaloLiczb(i, ile);
             return o;
         }
         std::size_t k = p;
@@ -103,7 +103,7 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
         const auto [koniec, ec] = std::from_chars(cyfry.data(), cyfry.data() + cyfry.size(), modul);
         if (cyfry.empty() || ec != std::errc{} || koniec != cyfry.data() + cyfry.size() ||
             modul > granica) {
-            o.porazka = zlyToken(werdykt(token, granica), i + 1, linia,
+            o.skutek = zlyToken(werdykt(token, granica), i + 1, linia,
                                  std::string(token.substr(0, dlPokazu)), token.size() > dlPokazu);
             return o;
         }
@@ -120,8 +120,8 @@ const char* roznica(std::string_view tekst, int ile, std::size_t porcja) {
     std::istream we(&bufor);
     const auto z = zlicz(we, ile);
     const auto o = wzorzec(tekst, ile);
-    const auto& f = z.porazka;
-    const auto& g = o.porazka;
+    const auto& f = z.skutek;
+    const auto& g = o.skutek;
     if (f.rodzaj != g.rodzaj) {
         return "the kind of failure";
     }

@@ -13,8 +13,7 @@ xgettext --from-code=UTF-8 --language=C++ --keyword=tlumacz --keyword=tlumaczN:1
     --package-name=binpal --package-version="$3" --msgid-bugs-address= \
     --copyright-holder="the binpal authors" --add-comments=TRANSLATORS: \
     --add-location=file --sort-by-file -o "$nowy" src/*.cpp src/*.h 2>/dev/null
-bez_daty() { grep -v '^"POT-Creation-Date: ' "$1"; }
-if [ -f "$2" ] && [ "$(bez_daty "$2")" = "$(bez_daty "$nowy")" ]; then
+if [ -f "$2" ] && [ "$(sh po/bez-daty.sh "$2")" = "$(sh po/bez-daty.sh "$nowy")" ]; then
     exit 0
 fi
 cat "$nowy" >"$2"

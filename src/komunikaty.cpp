@@ -37,10 +37,17 @@ constexpr bool niewidoczny(char32_t z) {
            (z & 0xfffeU) == 0xfffeU;
 }
 
+// Writes the byte `b` as \xHH, as every message shows a byte it escapes.
+void dopiszBajt(std::string& pom, unsigned char b) {
+    static constexpr std::string_view hex = "0123456789abcdef";
+    pom += "\\x";
+    pom += hex[b >> 4U];
+    pom += hex[b & 0xfU];
+}
+
 } // namespace
 
 std::string naWidok(std::string_view tekst) {
-    static constexpr std::string_view hex = "0123456789abcdef";
     const auto bajt = [&](std::size_t i) { return static_cast<unsigned char>(tekst[i]); };
     // The length of the valid UTF-8 sequence at `i` (overlong forms,
     // surrogates and values past U+10FFFF are not), or 0.
@@ -92,9 +99,7 @@ std::string naWidok(std::string_view tekst) {
             pom.append(tekst.substr(i, n));
             i += n;
         } else {
-            pom += "\\x";
-            pom += hex[b >> 4U];
-            pom += hex[b & 0xfU];
+            dopiszBajt(pom, static_cast<unsigned char>(b));
             ++i;
         }
     }
@@ -143,7 +148,6 @@ tlumaczN(const char* jeden, const char* wiele, unsigned long n) {
 // printable ASCII, so that a data file can never put control bytes on the
 // terminal; "..." after it says it went on.
 std::string cytat(std::string_view a, bool obciety) {
-    static constexpr std::string_view hex = "0123456789abcdef";
     std::string pom = "\"";
     for (const char ch : a) {
         const auto b = static_cast<unsigned char>(ch);
@@ -153,9 +157,7 @@ std::string cytat(std::string_view a, bool obciety) {
         } else if (b >= 0x20 && b < 0x7f) {
             pom += ch;
         } else {
-            pom += "\\x";
-            pom += hex[b >> 4U];
-            pom += hex[b & 0xfU];
+            dopiszBajt(pom, b);
         }
     }
     pom += '"';
@@ -166,7 +168,7 @@ std::string cytat(std::string_view a, bool obciety) {
 }
 
 // The reason, and a temporary file left behind, if any.
-std::string powod(const Porazka& p) {
+std::string przyczyna(const Skutek& p) {
     auto r = tekstPowodu(p.powod);
     if (!p.pozostaly.empty()) {
         r = sformatuj(tlumacz("%s, and could not remove %s: %s"), r.c_str(),
@@ -254,14 +256,14 @@ std::string nazwaPliku(const char* plik) {
 
 } // namespace
 
-std::string tresc(const Porazka& p) {
+std::string tresc(const Skutek& p) {
     switch (p.rodzaj) {
     case Rodzaj::sukces:
         return {};
     case Rodzaj::otwarcie: {
         // A link to nothing is "No such file or directory" to the system,
         // while a listing shows the name: say which it is.
-        const auto r = p.cel.empty() ? powod(p)
+        const auto r = p.cel.empty() ? przyczyna(p)
                                      : sformatuj(tlumacz("dangling symbolic link to %s"),
                                                  naWidok(p.cel).c_str());
         if (const auto gdzie = szukany(); !gdzie.empty()) {
@@ -303,34 +305,35 @@ std::string tresc(const Porazka& p) {
             p.linia, cytat(p.token, p.obciety).c_str(), std::numeric_limits<int>::min(),
             std::numeric_limits<int>::max());
     case Rodzaj::odczyt:
-        return sformatuj(tlumacz("read error: %s"), powod(p).c_str());
+        return sformatuj(tlumacz("read error: %s"), przyczyna(p).c_str());
     case Rodzaj::utworzenie:
-        return sformatuj(tlumacz("cannot create: %s"), powod(p).c_str());
+        return sformatuj(tlumacz("cannot create: %s"), przyczyna(p).c_str());
     case Rodzaj::katalog:
         if (const auto k = katalogWyniku(); !k.empty()) {
             return sformatuj(tlumacz("cannot create a file in %s: %s"), k.c_str(),
-                             powod(p).c_str());
+                             przyczyna(p).c_str());
         }
-        return sformatuj(tlumacz("cannot create: %s"), powod(p).c_str());
+        return sformatuj(tlumacz("cannot create: %s"), przyczyna(p).c_str());
     case Rodzaj::niezapisywalny:
-        return sformatuj(tlumacz("cannot replace: the file is not writable: %s"), powod(p).c_str());
+        return sformatuj(tlumacz("cannot replace: the file is not writable: %s"),
+                         przyczyna(p).c_str());
     case Rodzaj::uprawnienia:
-        return sformatuj(tlumacz("cannot set permissions: %s"), powod(p).c_str());
+        return sformatuj(tlumacz("cannot set permissions: %s"), przyczyna(p).c_str());
     case Rodzaj::zapis:
-        return sformatuj(tlumacz("write error: %s"), powod(p).c_str());
+        return sformatuj(tlumacz("write error: %s"), przyczyna(p).c_str());
     case Rodzaj::zastapienie:
-        return sformatuj(tlumacz("cannot replace: %s"), powod(p).c_str());
+        return sformatuj(tlumacz("cannot replace: %s"), przyczyna(p).c_str());
     case Rodzaj::utrwalenie:
         return sformatuj(tlumacz("write error: %s (the result is replaced, but may not survive a "
                                  "power cut)"),
-                         powod(p).c_str());
+                         przyczyna(p).c_str());
     case Rodzaj::pamiec:
         return tlumacz("out of memory");
     }
     return {};
 }
 
-int zglos(const Porazka& p) {
+int zglos(const Skutek& p) {
     if (!wybrany) {
         ustawJezyk();
         wybrany = true;

@@ -1,9 +1,9 @@
 // binpal's one voice: every failure, as the reader and the result module
-// give it (porazka.h), made into the line the user reads, in komunikaty.cpp
-// alone; its file and exit status are porazka.h's table.
+// give it (skutek.h), made into the line the user reads, in komunikaty.cpp
+// alone; its file and exit status are skutek.h's table.
 #pragma once
 
-#include "porazka.h"
+#include "skutek.h"
 
 #include <string>
 #include <string_view>
@@ -20,11 +20,11 @@ std::string naWidok(std::string_view tekst);
 
 // What the message for `p` says after "binpal: FILE: ", in the language
 // chosen, which is English until zglos has chosen one.
-std::string tresc(const Porazka& p);
+std::string tresc(const Skutek& p);
 
 // Reports `p` as one line on standard error, in the user's language, chosen
 // now if no message has chosen it yet, and returns its exit status.
-int zglos(const Porazka& p);
+int zglos(const Skutek& p);
 
 // Reports running out of memory and ends the run with its status. It never
 // chooses the language, which would allocate: the message is English unless

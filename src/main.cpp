@@ -2,8 +2,8 @@
 // almost-palindrome, and writes that count to the result file.
 
 #include "komunikaty.h"
-#include "porazka.h"
 #include "sciezki.h"
+#include "skutek.h"
 #include "system.h"
 #include "zapis.h"
 #include "zlicz.h"
@@ -68,7 +68,7 @@ std::string martweDowiazanie() {
 // Why the data could not be opened, `kod` being the errno the open left. A
 // symbolic link to nothing is missing to the system, while a listing shows
 // it: the message names the link's target.
-Porazka nieOtwarte(int kod) {
+Skutek nieOtwarte(int kod) {
     auto p = porazka(Rodzaj::otwarcie, powodOtwarcia(sciezkaDanych, kod));
     if (kod == ENOENT) {
         p.cel = martweDowiazanie();
@@ -104,14 +104,14 @@ int main() {
                                         : nieOtwarte(kod));
     }
     const auto z = zlicz(dane, ileLiczb);
-    if (z.porazka.rodzaj != Rodzaj::sukces) {
+    if (z.skutek.rodzaj != Rodzaj::sukces) {
         // A directory opens for reading on POSIX systems and fails at the
         // first read, or, on libc++, looks like no data at all.
-        const bool nicNieWczytano = z.porazka.rodzaj == Rodzaj::odczyt ||
-                                    (z.porazka.rodzaj == Rodzaj::zaMalo && z.porazka.wczytane == 0);
+        const bool nicNieWczytano = z.skutek.rodzaj == Rodzaj::odczyt ||
+                                    (z.skutek.rodzaj == Rodzaj::zaMalo && z.skutek.wczytane == 0);
         return zglos(nicNieWczytano && czyKatalogDanych()
                          ? porazka(Rodzaj::otwarcie, zErrno(EISDIR))
-                         : z.porazka);
+                         : z.skutek);
     }
     // Written only now, so that a failed run leaves an earlier result intact;
     // see zapis.h for what a reader and an interrupted run can count on.

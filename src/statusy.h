@@ -8,7 +8,6 @@
 inline constexpr int EX_USAGE = 64;
 inline constexpr int EX_DATAERR = 65;
 inline constexpr int EX_NOINPUT = 66;
-inline constexpr int EX_SOFTWARE = 70;
 inline constexpr int EX_OSERR = 71;
 inline constexpr int EX_CANTCREAT = 73;
 inline constexpr int EX_IOERR = 74;

@@ -3,16 +3,23 @@
 // the running program's directory. Texts are UTF-8 throughout.
 #pragma once
 
-#include "porazka.h"
+#include "skutek.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 // The system's text for `powod`, in the language chosen; an errno of 0,
 // which names no failure, is taken for EIO. On Windows, a code of Windows'
 // own is its text without its line end and full stop.
 std::string tekstPowodu(const Powod& powod);
+
+// The C library's text for the errno `kod`, EIO's for 0.
+inline std::string tekstErrno(int kod) {
+    return std::generic_category().message(kod != 0 ? kod : EIO);
+}
 
 // Whether `powod` says that nothing is at the path, or at a part of it.
 bool czyBrak(const Powod& powod);

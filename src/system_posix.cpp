@@ -8,8 +8,7 @@
 #include <system_error>
 
 std::string tekstPowodu(const Powod& powod) {
-    const auto kod = static_cast<int>(powod.kod);
-    return std::generic_category().message(kod != 0 ? kod : EIO);
+    return tekstErrno(static_cast<int>(powod.kod));
 }
 
 bool czyBrak(const Powod& powod) {

@@ -72,7 +72,7 @@ std::string tekstPowodu(const Powod& powod) {
     if (kod == EISDIR) {
         return tlumaczenie("Is a directory");
     }
-    return std::generic_category().message(kod != 0 ? kod : EIO);
+    return tekstErrno(kod);
 }
 
 std::string sciezkaTekstem(const std::filesystem::path& sciezka) {

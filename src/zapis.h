@@ -29,7 +29,7 @@
 // (EINVAL: /proc, some FUSE and network ones) is taken at its word.
 #pragma once
 
-#include "porazka.h"
+#include "skutek.h"
 
 #include <filesystem>
 #include <string>
@@ -40,7 +40,7 @@
 using Wtracenie = void (*)(const std::filesystem::path& tymczasowy);
 
 // Replaces the file `plik` with one holding `zawartosc`, and says which step
-// failed, if any (the result's kinds of porazka.h), with the system's
+// failed, if any (the result's kinds of skutek.h), with the system's
 // reason; a failure removes the temporary file, or names it where it
 // cannot.
 //
@@ -58,5 +58,5 @@ using Wtracenie = void (*)(const std::filesystem::path& tymczasowy);
 //
 // Everywhere: a read-only result (one that the process may not write) is
 // refused before anything is created, and stays as it was.
-Porazka zapiszWynik(const std::string& plik, std::string_view zawartosc,
-                    Wtracenie wtracenie = nullptr);
+Skutek zapiszWynik(const std::string& plik, std::string_view zawartosc,
+                   Wtracenie wtracenie = nullptr);

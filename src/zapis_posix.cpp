@@ -54,7 +54,7 @@ mode_t trybNowego() {
 // copying from anything else would hand root's new file to whoever planted
 // it there. The owner and group go first, as a change of owner may clear
 // bits. Where the process may not give them, it quietly keeps its own.
-bool przejmij(int fd, const struct stat& stary, bool zwykly) {
+bool kopiujPrawa(int fd, const struct stat& stary, bool zwykly) {
     if (!zwykly) {
         return fchmod(fd, trybNowego()) == 0;
     }
@@ -67,14 +67,14 @@ bool przejmij(int fd, const struct stat& stary, bool zwykly) {
     return fchmod(fd, stary.st_mode & 0777) == 0;
 }
 
-Porazka porazka(Rodzaj r, int kod) {
+Skutek porazka(Rodzaj r, int kod) {
     return porazka(r, zErrno(kod));
 }
 
 // The steps from the look at the result to the directory's flush, with the
 // signals held back by the caller.
-Porazka zastap(const std::string& plik, const std::string& katalog, std::string_view zawartosc,
-               Wtracenie wtracenie) {
+Skutek zastap(const std::string& plik, const std::string& katalog, std::string_view zawartosc,
+              Wtracenie wtracenie) {
     struct stat stary {};
     const bool jest = lstat(plik.c_str(), &stary) == 0;
     if (!jest && errno != ENOENT) {
@@ -119,7 +119,7 @@ Porazka zastap(const std::string& plik, const std::string& katalog, std::string_
     if (wtracenie != nullptr) {
         wtracenie(nowy);
     }
-    Porazka w;
+    Skutek w;
     // The first failure is the one named; errno is read at once.
     const auto nieudane = [&](Rodzaj r) {
         if (w.rodzaj == Rodzaj::sukces) {
@@ -128,7 +128,7 @@ Porazka zastap(const std::string& plik, const std::string& katalog, std::string_
     };
     if (!piszWszystko(fd, zawartosc)) {
         nieudane(Rodzaj::zapis);
-    } else if (!przejmij(fd, stary, jest && S_ISREG(stary.st_mode))) {
+    } else if (!kopiujPrawa(fd, stary, jest && S_ISREG(stary.st_mode))) {
         nieudane(Rodzaj::uprawnienia);
     }
     // Without this, a power cut after the rename may leave the name pointing
@@ -161,7 +161,7 @@ Porazka zastap(const std::string& plik, const std::string& katalog, std::string_
 
 } // namespace
 
-Porazka zapiszWynik(const std::string& plik, std::string_view zawartosc, Wtracenie wtracenie) {
+Skutek zapiszWynik(const std::string& plik, std::string_view zawartosc, Wtracenie wtracenie) {
     const auto ukosnik = plik.rfind('/');
     const auto katalog = ukosnik == std::string::npos ? std::string() : plik.substr(0, ukosnik + 1);
     // Held back until the directory is flushed or the temporary file

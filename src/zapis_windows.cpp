@@ -202,7 +202,7 @@ DWORD przenies(const std::wstring& nowy, const std::wstring& cel) {
 constexpr DWORD zachowane =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-Porazka zastap(const std::string& plik, std::string_view zawartosc, Wtracenie wtracenie) {
+Skutek zastap(const std::string& plik, std::string_view zawartosc, Wtracenie wtracenie) {
     std::error_code ec;
     const auto sciezka = std::filesystem::absolute(plik, ec);
     if (ec) {
@@ -246,7 +246,7 @@ Porazka zastap(const std::string& plik, std::string_view zawartosc, Wtracenie wt
     if (wtracenie != nullptr) {
         wtracenie(std::filesystem::path(nowy));
     }
-    Porazka w;
+    Skutek w;
     DWORD pozostaje = 0;
     Tozsamosc t;
     if (!piszWszystko(h, zawartosc) || FlushFileBuffers(h) == 0 || !tozsamosc(h, t)) {
@@ -301,7 +301,7 @@ void przejmijPrzerwania() {
     (void)SetConsoleCtrlHandler(naPrzerwanie, TRUE);
 }
 
-Porazka zapiszWynik(const std::string& plik, std::string_view zawartosc, Wtracenie wtracenie) {
+Skutek zapiszWynik(const std::string& plik, std::string_view zawartosc, Wtracenie wtracenie) {
     std::unique_lock<std::mutex> zamek(okno);
     auto w = zastap(plik, zawartosc, wtracenie);
     if (przerwano) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-using Cechy = std::istream::traits_type;
+using Znaki = std::istream::traits_type;
 
 constexpr bool czyBialy(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -59,7 +59,7 @@ Dalej wezDalej(Czytnik& cz, std::streambuf& bufor) {
         return {};
     }
     errno = 0;
-    if (Cechy::eq_int_type(cz.we.peek(), Cechy::eof())) {
+    if (Znaki::eq_int_type(cz.we.peek(), Znaki::eof())) {
         if (cz.we.bad()) {
             // A failed read that left errno unset still is an I/O error.
             cz.bladWe = errno != 0 ? errno : EIO;
@@ -98,7 +98,7 @@ struct Miejsce {
 
 // The data ran out, or failed, where more of it was needed: a read error
 // counts only here, never for a read that was not needed.
-void brakDanych(const Czytnik& cz, int nr, int ile, Porazka& p) {
+void brakDanych(const Czytnik& cz, int nr, int ile, Skutek& p) {
     if (cz.bladWe != 0) {
         p = porazka(Rodzaj::odczyt, zErrno(cz.bladWe));
     } else {
@@ -119,7 +119,7 @@ bool mozeZnacznik(const std::array<char, dlZnacznika>& b, std::size_t n) {
 // are taken one at a time, while they may still be a mark, however few the
 // device hands out at once; UTF-16 and UTF-32 are refused by name, UTF-8's
 // mark is skipped, and the rest are read again as data.
-bool poczatek(Czytnik& cz, Porazka& p) {
+bool poczatek(Czytnik& cz, Skutek& p) {
     std::size_t n = 0;
     Miejsce m{*cz.we.rdbuf()};
     for (int b = 0; n < dlZnacznika && mozeZnacznik(cz.pierwsze, n) && (b = wez(cz, m)) != brak;
@@ -169,7 +169,7 @@ bool poczatek(Czytnik& cz, Porazka& p) {
 // leading zeros; then only as much as the message shows is read on, so that
 // a data file that never ends still gets its answer at once.
 void odrzuc(Czytnik& cz, Miejsce m, int nr, int c, char znak, std::size_t cyfry, std::uint64_t v,
-            bool pozaZakresem, Porazka& p) {
+            bool pozaZakresem, Skutek& p) {
     // Its line: no line end is read within a token.
     const auto linia = m.linia;
     std::string glowa(znak != '\0' ? 1 : 0, znak);
@@ -203,7 +203,7 @@ void odrzuc(Czytnik& cz, Miejsce m, int nr, int c, char znak, std::size_t cyfry,
 // or says in `p` why it is refused. Its digits are taken one by one and
 // never copied.
 [[gnu::always_inline]] inline bool czytajToken(Czytnik& cz, Miejsce& m, int& c, int nr, int& liczba,
-                                               Porazka& p) {
+                                               Skutek& p) {
     const char znak = c == '-' || c == '+' ? static_cast<char>(c) : '\0';
     const std::uint64_t najwiecej = znak == '-' ? 2147483648U : 2147483647U;
     if (znak != '\0') {
@@ -260,11 +260,11 @@ void dolicz(Liczniki& l, int liczba) {
 Zliczenie zlicz(std::istream& we, int ile) {
     Zliczenie z;
     if (we.rdbuf() == nullptr) {
-        z.porazka = porazka(Rodzaj::odczyt, zErrno(EBADF));
+        z.skutek = porazka(Rodzaj::odczyt, zErrno(EBADF));
         return z;
     }
     Czytnik cz{we};
-    if (ile > 0 && !poczatek(cz, z.porazka)) {
+    if (ile > 0 && !poczatek(cz, z.skutek)) {
         return z;
     }
     Liczniki l;
@@ -274,10 +274,10 @@ Zliczenie zlicz(std::istream& we, int ile) {
     for (int nr = 1; nr <= ile; ++nr) {
         int liczba = 0;
         if (c == brak || !pominBiale(cz, m, c)) {
-            brakDanych(cz, nr, ile, z.porazka);
+            brakDanych(cz, nr, ile, z.skutek);
             return z;
         }
-        if (!czytajToken(cz, m, c, nr, liczba, z.porazka)) {
+        if (!czytajToken(cz, m, c, nr, liczba, z.skutek)) {
             return z;
         }
         dolicz(l, liczba);

@@ -1,7 +1,7 @@
 // Reading the data stream and tallying its almost-palindromes.
 #pragma once
 
-#include "porazka.h"
+#include "skutek.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -29,7 +29,7 @@ inline constexpr std::string_view znacznikUtf8 = "\xef\xbb\xbf";
 // What a tally came to: the count, or what stopped it short.
 struct Zliczenie {
     int suma = 0;
-    Porazka porazka;
+    Skutek skutek;
 };
 
 // Reads the first `ile` numbers of `we` and counts those whose binary digit

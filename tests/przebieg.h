@@ -264,6 +264,12 @@ class E2e : public ::testing::Test {
         return fs::canonical(katalog_).string();
     }
 
+    // What a run leaves: the result holding `tresc`, and nothing beside it.
+    void zostawia(const std::string& tresc) const {
+        EXPECT_EQ(czytajPlik(wynik()), tresc);
+        EXPECT_EQ(obce(), std::vector<std::string>{});
+    }
+
     // What the result's directory holds besides the result: nothing, after
     // any run.
     std::vector<std::string> obce() const {

@@ -52,8 +52,7 @@ TEST_F(E2e, ReportsAFailedWriteOfTheResult) {
         const auto r = uruchomZLimitemRozmiaru(limit);
         EXPECT_EQ(r.kod, 74);
         EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: write error: File too large\n");
-        EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
-        EXPECT_EQ(obce(), std::vector<std::string>{});
+        zostawia(wczesniejszy);
     }
 }
 
@@ -157,8 +156,7 @@ TEST_F(E2e, AnImmutableResultOrDirectoryKeepsTheResult) {
         ASSERT_TRUE(flaga(p.czego, FS_IMMUTABLE_FL, false));
         EXPECT_EQ(r.kod, p.kod);
         EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: " + p.blad + "\n");
-        EXPECT_EQ(czytajPlik(wynik()), "earlier");
-        EXPECT_EQ(obce(), std::vector<std::string>{});
+        zostawia("earlier");
     }
 }
 
@@ -348,8 +346,7 @@ TEST_F(E2eBezRoota, ADirectoryThatTakesNoNewFileKeepsTheResult) {
         auto r = przebieg(limit);
         EXPECT_EQ(r.kod, 73);
         EXPECT_EQ(r.bledy, odmowa);
-        EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
-        EXPECT_EQ(obce(), std::vector<std::string>{});
+        zostawia(wczesniejszy);
 
         // With no result there, none is made.
         fs::permissions(katalog_, fs::perms::owner_all);
@@ -394,8 +391,7 @@ TEST_F(E2eBezRoota, AReadOnlyResultIsKept) {
     EXPECT_EQ(
         r.bledy,
         "binpal: wyniki4_2.txt: cannot replace: the file is not writable: Permission denied\n");
-    EXPECT_EQ(czytajPlik(wynik()), "kept");
-    EXPECT_EQ(obce(), std::vector<std::string>{});
+    zostawia("kept");
     if (jestLokal("pl_PL.UTF-8")) {
         const auto p = uruchom({}, Dziecko().usun("LC_ALL").ustaw("LANG", "pl_PL.UTF-8"));
         EXPECT_EQ(p.kod, 73);
@@ -472,8 +468,7 @@ TEST_F(E2e, RunsStartedAtOnceInOneFolderAllSucceed) {
                 }
             }
             EXPECT_EQ(nieudane, 0) << "of " << naRaz;
-            EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
-            EXPECT_EQ(obce(), std::vector<std::string>{});
+            zostawia(std::to_string(d.suma));
         }
     }
 }
@@ -489,8 +484,7 @@ TEST_F(E2eBezRoota, AWriteOnlyDirectoryStillGetsTheResult) {
     const auto r = uruchom();
     fs::permissions(katalog_, fs::perms::owner_all);
     EXPECT_EQ(r.kod, 0) << r.bledy;
-    EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
-    EXPECT_EQ(obce(), std::vector<std::string>{});
+    zostawia(std::to_string(d.suma));
 }
 
 // The count is written through the descriptor, so even a umask that leaves
@@ -514,8 +508,7 @@ TEST_F(E2eBezRoota, AnyUmaskGivesAResult) {
         ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, tryb);
         fs::permissions(wynik(), fs::perms::owner_read);
-        EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
-        EXPECT_EQ(obce(), std::vector<std::string>{});
+        zostawia(std::to_string(d.suma));
     }
 }
 

@@ -29,7 +29,7 @@ struct Wynik {
 };
 
 Wynik wynik(const Zliczenie& z) {
-    return {z.porazka.rodzaj, z.porazka.rodzaj == Rodzaj::sukces ? z.suma : -1, tresc(z.porazka)};
+    return {z.skutek.rodzaj, z.skutek.rodzaj == Rodzaj::sukces ? z.suma : -1, tresc(z.skutek)};
 }
 
 // The data handed out `blok` bytes per refill of the stream's buffer, or, at
@@ -107,7 +107,7 @@ TEST(Zlicz, RefillsOnlyForTheBytesItTakes) {
         Porcje bufor("1 2 3 4", porcja);
         std::istream we(&bufor);
         const auto z = zlicz(we, 2);
-        EXPECT_EQ(z.porazka.rodzaj, Rodzaj::sukces);
+        EXPECT_EQ(z.skutek.rodzaj, Rodzaj::sukces);
         EXPECT_EQ(z.suma, 2); // 1 and 10, both counted
         // "1 2 " is four bytes: as many refills as it takes to hand them out.
         EXPECT_EQ(bufor.refille(), (4 + porcja - 1) / porcja) << porcja << " bytes a refill";

@@ -13,9 +13,8 @@ done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 sh po/xgettext.sh . "$tmp/binpal.pot" "$2"
-bez_daty() { grep -v '^"POT-Creation-Date: ' "$1"; }
-bez_daty po/binpal.pot >"$tmp/stary"
-bez_daty "$tmp/binpal.pot" >"$tmp/nowy"
+sh po/bez-daty.sh po/binpal.pot >"$tmp/stary"
+sh po/bez-daty.sh "$tmp/binpal.pot" >"$tmp/nowy"
 if ! diff -u "$tmp/stary" "$tmp/nowy"; then
     echo "po/binpal.pot is stale: run cmake --build BUILD --target po-update"
     exit 1

@@ -16,9 +16,8 @@ mkdir -p "$tmp/src"
 cp -R po "$tmp/"
 cp src/binpal.1 "$tmp/src/"
 (cd "$tmp" && po4a --no-translations po/po4a.cfg >/dev/null)
-bez_daty() { grep -v '^"POT-Creation-Date: ' "$1"; }
-bez_daty po/man/binpal.pot >"$tmp/stary"
-bez_daty "$tmp/po/man/binpal.pot" >"$tmp/nowy"
+sh po/bez-daty.sh po/man/binpal.pot >"$tmp/stary"
+sh po/bez-daty.sh "$tmp/po/man/binpal.pot" >"$tmp/nowy"
 zle=0
 if ! diff -u "$tmp/stary" "$tmp/nowy"; then
     echo "po/man/binpal.pot is stale against src/binpal.1"

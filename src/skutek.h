@@ -80,7 +80,7 @@ constexpr const CechyRodzaju& cechy(Rodzaj r) {
 
 // A failure, with what its message needs; only the fields of its kind are
 // set, each by the one function below that makes that kind.
-struct Porazka {
+struct Skutek {
     Rodzaj rodzaj = Rodzaj::sukces;
     Powod powod;
     // The data: which number (from 1) and its line, for a refused token, with
@@ -102,24 +102,24 @@ struct Porazka {
 
 // A failure of kind `r` for the system's reason `powod`: opening or reading
 // the data, any step of the result's replacement.
-inline Porazka porazka(Rodzaj r, Powod powod) {
-    Porazka p;
+inline Skutek porazka(Rodzaj r, Powod powod) {
+    Skutek p;
     p.rodzaj = r;
     p.powod = powod;
     return p;
 }
 
 // The data is text in `kodowanie`, which names an encoding.
-inline Porazka wKodowaniu(const char* kodowanie) {
-    Porazka p;
+inline Skutek wKodowaniu(const char* kodowanie) {
+    Skutek p;
     p.rodzaj = Rodzaj::kodowanie;
     p.kodowanie = kodowanie;
     return p;
 }
 
 // The data ended after `wczytane` numbers of `ile`.
-inline Porazka zaMaloLiczb(int wczytane, int ile) {
-    Porazka p;
+inline Skutek zaMaloLiczb(int wczytane, int ile) {
+    Skutek p;
     p.rodzaj = Rodzaj::zaMalo;
     p.wczytane = wczytane;
     p.ile = ile;
@@ -128,8 +128,8 @@ inline Porazka zaMaloLiczb(int wczytane, int ile) {
 
 // The `nr`-th number, on line `linia`, is refused as `r` (nieLiczba or
 // pozaZakresem); `token` is its head, and `obciety` says it went on.
-inline Porazka zlyToken(Rodzaj r, int nr, long long linia, std::string token, bool obciety) {
-    Porazka p;
+inline Skutek zlyToken(Rodzaj r, int nr, long long linia, std::string token, bool obciety) {
+    Skutek p;
     p.rodzaj = r;
     p.nr = nr;
     p.linia = linia;
