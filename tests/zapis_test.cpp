@@ -364,19 +364,26 @@ TEST(ZapisDeathTest, ConsoleEventsEndTheRunButNotAReplacement) {
     }
     fs::remove_all(katalog);
 }
-#else
-// The temporary file removed by someone else: the failed step is the rename.
+#endif
+
+// The temporary file removed by someone else: the failed step is the move,
+// and nothing is said of a file left behind, as none is. (Windows removes it
+// once binpal closes it, before the move.)
 TEST_F(Zapis, NamesAFailedReplacement) {
     zapiszPlik("wyniki4_2.txt", "earlier");
     const auto w = zapiszWynik("wyniki4_2.txt", "1514", [](const fs::path& n) { fs::remove(n); });
     EXPECT_EQ(w.rodzaj, Rodzaj::zastapienie);
+#ifdef _WIN32
+    EXPECT_TRUE(w.powod.windows);
+    const unsigned long brak = ERROR_FILE_NOT_FOUND;
+    EXPECT_EQ(w.powod.kod, brak) << tekstPowodu(w.powod);
+#else
     EXPECT_EQ(w.powod.kod, static_cast<unsigned long>(ENOENT));
-    // Gone already: nothing is said of a file left behind.
-    EXPECT_EQ(w.pozostaly, "");
     EXPECT_EQ(tresc(w), "cannot replace: No such file or directory");
+#endif
+    EXPECT_EQ(w.pozostaly, "");
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }
-#endif
 
 } // namespace
