@@ -104,7 +104,7 @@ Oczekiwanie wzorzec(std::string_view tekst, int ile) {
         if (cyfry.empty() || ec != std::errc{} || koniec != cyfry.data() + cyfry.size() ||
             modul > granica) {
             o.skutek = zlyToken(werdykt(token, granica), i + 1, linia,
-                                 std::string(token.substr(0, dlPokazu)), token.size() > dlPokazu);
+                                std::string(token.substr(0, dlPokazu)), token.size() > dlPokazu);
             return o;
         }
         const auto v =

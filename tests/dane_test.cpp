@@ -52,7 +52,7 @@ TEST_F(E2e, CountsValidData) {
         zapiszPlik(dane_, p.dane.tekst);
         zapiszPlik(wynik(), "earlier result, longer than the new one\n");
         const auto r = uruchom();
-        EXPECT_EQ(r.kod, 0);
+        EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.wyjscie, "");
         EXPECT_EQ(r.bledy, "");
         EXPECT_EQ(czytajPlik(wynik()), std::to_string(p.dane.suma));
@@ -63,7 +63,7 @@ TEST_F(E2e, CreatesResultAndIgnoresArguments) {
     const auto d = zbuduj(losowe(5000, 6));
     zapiszPlik(dane_, d.tekst);
     const auto r = uruchom({"--help", "-x", "extra"});
-    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(r.status, 0) << r.bledy;
     EXPECT_EQ(r.wyjscie, "");
     EXPECT_EQ(r.bledy, "");
     EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
@@ -124,7 +124,7 @@ TEST_F(E2e, RefusesBadDataAndKeepsTheEarlierResult) {
         zapiszPlik(dane_, p.dane);
         zapiszPlik(wynik(), wczesniejszy);
         const auto r = uruchom();
-        EXPECT_EQ(r.kod, 65);
+        EXPECT_EQ(r.status, 65);
         EXPECT_EQ(r.wyjscie, "");
         EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": " + p.blad + "\n");
         EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
@@ -132,7 +132,7 @@ TEST_F(E2e, RefusesBadDataAndKeepsTheEarlierResult) {
     // A failed run with no earlier result creates none.
     fs::remove(wynik());
     zapiszPlik(dane_, "1 2 3");
-    EXPECT_EQ(uruchom().kod, 65);
+    EXPECT_EQ(uruchom().status, 65);
     EXPECT_FALSE(fs::exists(wynik()));
 }
 
@@ -148,7 +148,7 @@ TEST_F(E2e, ACtrlZEndsTheDataOnlyOnWindows) {
     zapiszPlik(dane_, tekst);
     zapiszPlik(wynik(), "kept");
     const auto r = uruchom();
-    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.status, 65);
     EXPECT_EQ(r.bledy,
               "binpal: " + plikDanych() + ": " +
                   (windowsowy() ? "too few numbers: 2376 of 5000"
@@ -162,7 +162,7 @@ TEST_F(E2e, ACtrlZEndsTheDataOnlyOnWindows) {
 TEST_F(E2e, CountsLinesAsTextModeGivesThem) {
     zapiszPlik(dane_, "5\r\r\nx");
     const auto r = uruchom();
-    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.status, 65);
     EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": number 2 (line " +
                            (windowsowy() ? "2" : "3") + R"(): not an integer: "x")" + "\n");
 }
@@ -178,7 +178,7 @@ TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
                ")" + rada + "\n";
     };
     auto r = uruchom();
-    EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.status, 66);
     EXPECT_EQ(r.wyjscie, "");
     if (windowsowy()) {
         EXPECT_TRUE(std::regex_match(
@@ -194,7 +194,7 @@ TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
     // Nothing of the path there: it stands as written, made absolute.
     fs::remove_all(korzen_ / "rqo2021");
     r = uruchom();
-    EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.status, 66);
     if (!windowsowy()) {
         EXPECT_EQ(r.bledy, oczekiwany("No such file or directory", doStartu));
     }
@@ -202,7 +202,7 @@ TEST_F(E2e, ReportsADataFileThatCannotBeOpened) {
 
     fs::create_directory(dane_);
     r = uruchom();
-    EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.status, 66);
     EXPECT_EQ(r.wyjscie, "");
     if (!windowsowy()) {
         EXPECT_EQ(r.bledy, oczekiwany("Is a directory"));
@@ -273,7 +273,7 @@ TEST_F(E2e, SaysWhereItLookedWhereverTheSearchStopped) {
         fs::create_directories(pr2s);
         p.uloz();
         const auto r = uruchom();
-        EXPECT_EQ(r.kod, 66);
+        EXPECT_EQ(r.status, 66);
         EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": cannot open: " + p.powod +
                                " (looked for " + (fs::canonical(korzen_) / p.zamiast).string() +
                                "/Dane_PR2s/PR2s/dane.txt)" + p.rada + "\n");
@@ -295,7 +295,7 @@ TEST_F(E2e, ShowsAHostileWorkingDirectorySafely) {
     fs::create_directories(katalog_);
     // Wine takes a file name's characters from the locale: a UTF-8 one.
     const auto r = uruchom({}, windowsowy() ? Dziecko().ustaw("LC_ALL", "C.UTF-8") : Dziecko());
-    EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.status, 66);
     if (windowsowy()) {
         const auto k = r.bledy.find(" (looked for ");
         ASSERT_NE(k, std::string::npos) << r.bledy;
@@ -320,7 +320,7 @@ TEST_F(E2e, ARemovedWorkingDirectoryGivesTheShortForm) {
     argv.insert(argv.begin(), {"/bin/sh", "-c", R"sh(rmdir "$(pwd)" && exec "$@")sh", "sh"});
     argv.push_back(binpal());
     const auto r = uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wJezykuC({}));
-    EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.status, 66);
     const auto oczekiwany =
         "binpal: " + plikDanych() + ": cannot open: No such file or directory\n";
     // A wrapper that is a shell script (Debian's valgrind) starts a shell of
@@ -337,7 +337,7 @@ TEST_F(E2eBezRoota, ReportsAnUnreadableDataFile) {
     zapiszPlik(dane_, zbuduj(losowe(5000, 9)).tekst);
     fs::permissions(dane_, fs::perms::none);
     auto r = uruchom();
-    EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.status, 66);
     EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": cannot open: Permission denied (looked for " +
                            szukany() + ")\n");
     EXPECT_FALSE(fs::exists(wynik()));
@@ -349,7 +349,7 @@ TEST_F(E2eBezRoota, ReportsAnUnreadableDataFile) {
     fs::permissions(przodek, fs::perms::owner_read | fs::perms::owner_write);
     r = uruchom();
     fs::permissions(przodek, fs::perms::owner_all);
-    EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.status, 66);
     EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": cannot open: Permission denied (looked for " +
                            szukany() + ")\n");
 
@@ -360,7 +360,7 @@ TEST_F(E2eBezRoota, ReportsAnUnreadableDataFile) {
     fs::permissions(dane_, fs::perms::owner_write | fs::perms::owner_exec);
     r = uruchom();
     fs::permissions(dane_, fs::perms::owner_all);
-    EXPECT_EQ(r.kod, 66);
+    EXPECT_EQ(r.status, 66);
     EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": cannot open: Is a directory (looked for " +
                            szukany() + ")\n");
 }
@@ -377,7 +377,7 @@ TEST_F(E2e, ReportsBadDataByStatusWhenNobodyReadsTheMessage) {
     d.deskryptory.emplace_back(rura[1], 2);
     const auto r = uruchom({}, d);
     close(rura[1]);
-    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.status, 65);
     EXPECT_FALSE(fs::exists(wynik()));
 }
 
@@ -393,7 +393,7 @@ TEST_F(E2eStrace, NamesAFailedReadOfTheData) {
     ASSERT_LT(k, s.wywolania.size()) << "no read of the data in the trace";
     zapiszPlik(wynik(), wczesniejszy);
     const auto r = podStrace(wstrzyknij(s, k, ":error=ENOSPC"));
-    EXPECT_EQ(r.kod, 74);
+    EXPECT_EQ(r.status, 74);
     EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": read error: No space left on device\n");
     EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
 }
@@ -408,7 +408,7 @@ TEST_F(E2eStrace, RunningOutOfMemoryToOpenTheDataIsOutOfMemory) {
     ASSERT_LT(k, s.wywolania.size()) << "no open of the data in the trace";
     zapiszPlik(wynik(), wczesniejszy);
     const auto r = podStrace(wstrzyknij(s, k, ":error=ENOMEM"));
-    EXPECT_EQ(r.kod, 71);
+    EXPECT_EQ(r.status, 71);
     EXPECT_EQ(r.bledy, "binpal: out of memory\n");
     EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
 }
@@ -458,7 +458,7 @@ TEST_F(E2e, EndsPromptlyOnDataThatNeverEnds) {
     }
     fs::create_symlink("/dev/zero", dane_);
     auto r = uruchom({}, {}, true, std::chrono::seconds(30));
-    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.status, 65);
     EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": number 1 (line 1): not an integer: \"" +
                            zera + "\"...\n");
     EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
@@ -477,7 +477,7 @@ TEST_F(E2e, EndsPromptlyOnDataThatNeverEnds) {
     for (int i = 0; i < 15; ++i) {
         ab += "ab";
     }
-    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.status, 65);
     EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": number 18 (line 18): not an integer: \"99" +
                            ab + "\"...\n");
     EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
@@ -508,7 +508,7 @@ TEST_F(E2e, AnswersAtOnceFromAPipeHeldOpen) {
         const pid_t t = pisarz(dane_, p.dane, "");
         const auto r = uruchom({}, {}, true, std::chrono::seconds(30));
         zakoncz(t);
-        EXPECT_EQ(r.kod, 65);
+        EXPECT_EQ(r.status, 65);
         EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": " + p.blad + "\n");
         EXPECT_LT(r.sekundy, 10);
     }
@@ -523,7 +523,7 @@ TEST_F(E2e, StopsReadingOnceTheLastNumberIsIn) {
     const pid_t w = pisarz(dane_, d.tekst, "");
     const auto r = uruchom({}, {}, true, std::chrono::seconds(30));
     zakoncz(w);
-    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(r.status, 0) << r.bledy;
     EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
 }
 
@@ -550,14 +550,14 @@ TEST_F(E2e, RunningOutOfMemoryIsReported) {
         Dziecko zLimitem;
         zLimitem.limity.emplace_back(RLIMIT_DATA, kib * 1024);
         const auto r = uruchom({}, zLimitem, false);
-        ++kody[r.kod];
-        if (r.kod == 0) {
+        ++kody[r.status];
+        if (r.status == 0) {
             EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
-        } else if (r.kod == 71) {
+        } else if (r.status == 71) {
             EXPECT_EQ(r.bledy, "binpal: out of memory\n");
             EXPECT_FALSE(fs::exists(wynik()));
         } else {
-            EXPECT_EQ(r.kod, 127) << r.bledy;
+            EXPECT_EQ(r.status, 127) << r.bledy;
         }
     }
     // Both ends were reached: the test showed something.
@@ -583,7 +583,7 @@ TEST_F(E2e, RunsOnASmallStack) {
     male.bezLosowania = true;
     male.limity.emplace_back(RLIMIT_STACK, 16384);
     const auto r = uruchom({}, male, false);
-    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(r.status, 0) << r.bledy;
     EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
 }
 
@@ -604,7 +604,7 @@ TEST_F(E2e, SampleCountMatchesTheReadme) {
 
     zapiszPlik(dane_, tekst);
     const auto r = uruchom();
-    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(r.status, 0) << r.bledy;
     EXPECT_EQ(czytajPlik(wynik()), std::to_string(oczekiwana));
 }
 

@@ -41,7 +41,7 @@ TEST(Sample, GeneratorReportsAFailedWrite) {
     for (const char* ile : {"3", "200000"}) {
         SCOPED_TRACE(std::string(ile) + " numbers");
         auto r = generuj({"1", ile}, "/dev/full");
-        EXPECT_EQ(r.kod, 74);
+        EXPECT_EQ(r.status, 74);
         EXPECT_EQ(r.bledy, "generuj: write error: No space left on device\n");
 
         int rura[2];
@@ -51,7 +51,7 @@ TEST(Sample, GeneratorReportsAFailedWrite) {
         d.deskryptory.emplace_back(rura[1], 1);
         r = generuj({"1", ile}, "/dev/null", d);
         close(rura[1]);
-        EXPECT_EQ(r.kod, 74);
+        EXPECT_EQ(r.status, 74);
         EXPECT_EQ(r.bledy, "generuj: write error: Broken pipe\n");
     }
 }
@@ -59,7 +59,7 @@ TEST(Sample, GeneratorReportsAFailedWrite) {
 TEST(Sample, GeneratorReproducesTheShippedData) {
     const fs::path probka = fs::path(BINPAL_SOURCE_DIR) / "sample/rqo2021/Dane_PR2s/PR2s/dane.txt";
     const auto p = generuj({"2021", "5000"});
-    EXPECT_EQ(p.kod, 0) << p.bledy;
+    EXPECT_EQ(p.status, 0) << p.bledy;
     EXPECT_EQ(p.wyjscie, czytajPlik(probka));
 }
 
@@ -74,11 +74,11 @@ TEST(Sample, GeneratorRefusesArgumentsThatAreNotWholeNumbers) {
             opis += "'" + a + "' ";
         }
         const auto r = generuj(p);
-        EXPECT_EQ(r.kod, 64) << opis;
+        EXPECT_EQ(r.status, 64) << opis;
         EXPECT_EQ(r.wyjscie, "") << opis;
         EXPECT_EQ(r.bledy, "usage: generuj SEED COUNT\n") << opis;
     }
-    EXPECT_EQ(generuj({"7", "3"}).kod, 0);
+    EXPECT_EQ(generuj({"7", "3"}).status, 0);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ struct Przypadek {
     const char* co;
     std::string dane; // the data file's text; none at all if empty
     Wynik wynik;
-    int kod;
+    int status;
     std::string plik;
     std::string poAngielsku;
     std::string poPolsku;
@@ -123,7 +123,7 @@ TEST_F(E2e, SpeaksTheUsersLanguage) {
             SCOPED_TRACE(poPolsku ? "LANG=pl_PL.UTF-8" : "LANG=C");
             const auto r =
                 uruchom({}, Dziecko().usun("LC_ALL").ustaw("LANG", poPolsku ? polski : "C"));
-            EXPECT_EQ(r.kod, p.kod);
+            EXPECT_EQ(r.status, p.status);
             EXPECT_EQ(r.bledy,
                       "binpal: " + p.plik + ": " + (poPolsku ? p.poPolsku : p.poAngielsku) + "\n");
             EXPECT_EQ(r.wyjscie, "");
@@ -151,7 +151,7 @@ TEST_F(E2e, LanguageIsHonouredButNotUnderC) {
     for (const auto& [lokal, oczekiwany] : jezyki) {
         SCOPED_TRACE(lokal);
         const auto r = uruchom({}, Dziecko().ustaw("LC_ALL", lokal).ustaw("LANGUAGE", "pl"));
-        EXPECT_EQ(r.kod, 65);
+        EXPECT_EQ(r.status, 65);
         EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": " + oczekiwany + "\n");
     }
 }
@@ -175,7 +175,7 @@ TEST_F(E2e, ACopyWithNoCatalogBesideItFindsTheInstalledOne) {
     ASSERT_FALSE(fs::exists(korzen_ / "kopia" / "share"));
     program_ = kopia.string();
     const auto r = uruchom({}, Dziecko().usun("LC_ALL").ustaw("LANG", polski));
-    EXPECT_EQ(r.kod, 65);
+    EXPECT_EQ(r.status, 65);
     EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": za mało liczb: wczytano 3 liczby z 5000\n");
 #endif
 }
@@ -188,7 +188,7 @@ TEST_F(E2eStrace, ASuccessfulRunOpensNoLocaleOrCatalog) {
         SCOPED_TRACE(lokal);
         const auto r = podStrace({"-e", "trace=open,openat"},
                                  Dziecko().usun("LC_ALL").usun("LANGUAGE").ustaw("LANG", lokal));
-        EXPECT_EQ(r.kod, 0) << r.bledy;
+        EXPECT_EQ(r.status, 0) << r.bledy;
         const auto otwarte = czytajPlik(slad());
         EXPECT_EQ(otwarte.find("locale"), std::string::npos) << otwarte;
         EXPECT_EQ(otwarte.find(".mo\""), std::string::npos) << otwarte;

@@ -159,7 +159,7 @@ class E2e : public ::testing::Test {
         }
         auto r = uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", c, limit);
         // binpal never ends with 1: that is Wine failing to start it.
-        if (windowsowy() && r.kod == 1 && r.bledy.find("binpal: ") == std::string::npos) {
+        if (windowsowy() && r.status == 1 && r.bledy.find("binpal: ") == std::string::npos) {
             ADD_FAILURE() << "Wine did not start binpal.exe: " << r.bledy;
         }
         if (windowsowy()) {
@@ -491,7 +491,7 @@ class E2eStrace : public E2e {
         zapiszPlik(wynik(), wczesniejszy);
         Slad s;
         const auto r = podStrace({});
-        EXPECT_EQ(r.kod, 0) << r.bledy;
+        EXPECT_EQ(r.status, 0) << r.bledy;
         std::istringstream log(czytajPlik(slad()));
         for (std::string l; std::getline(log, l);) {
             if (l.starts_with("---") || l.starts_with("+++")) {

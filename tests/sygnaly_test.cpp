@@ -55,7 +55,7 @@ TEST_F(E2eStrace, ASignalDuringTheWriteLeavesNoTemporaryFile) {
             bezZrzutu.limity.emplace_back(RLIMIT_CORE, 0);
             const auto r =
                 podStrace(wstrzyknij(s, k, ":signal=" + std::to_string(sygnal)), bezZrzutu);
-            EXPECT_EQ(r.kod, kod) << r.bledy;
+            EXPECT_EQ(r.status, kod) << r.bledy;
             EXPECT_EQ(r.bledy, "");
             EXPECT_EQ(obce(), std::vector<std::string>{});
             const auto teraz = czytajPlik(wynik());
@@ -77,7 +77,7 @@ TEST_F(E2eStrace, ASignalDuringTheWriteLeavesNoTemporaryFile) {
     for (const auto& przed : zastane) {
         zapiszPlik(wynik(), wczesniejszy);
         const auto r = podStrace({"-e", "inject=rename:signal=SIGHUP:when=1"}, przed);
-        EXPECT_EQ(r.kod, 0) << r.bledy;
+        EXPECT_EQ(r.status, 0) << r.bledy;
         EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
         EXPECT_EQ(obce(), std::vector<std::string>{});
     }
@@ -104,7 +104,7 @@ TEST_F(E2eStrace, AFaultSignalDuringTheWriteEndsTheRunAtOnce) {
         bezZrzutu.limity.emplace_back(RLIMIT_CORE, 0);
         const auto r =
             podStrace(wstrzyknij(s, utrwalenie, ":signal=" + std::to_string(sygnal)), bezZrzutu);
-        EXPECT_EQ(r.kod, 128 + sygnal) << r.bledy;
+        EXPECT_EQ(r.status, 128 + sygnal) << r.bledy;
         EXPECT_EQ(r.bledy, "");
         EXPECT_EQ(czytajPlik(wynik()), wczesniejszy);
         const auto zostaly = obce();
@@ -154,7 +154,7 @@ TEST_F(E2e, CtrlCAtTheTerminalEndsTheRun) {
     close(zwolnij);
     close(klawiatura[0]);
     close(klawiatura[1]);
-    EXPECT_EQ(r.kod, windowsowy() ? 0x3a : 128 + SIGINT) << r.wyjscie << r.bledy;
+    EXPECT_EQ(r.status, windowsowy() ? 0x3a : 128 + SIGINT) << r.wyjscie << r.bledy;
     EXPECT_EQ(czytajPlik(wynik()), "kept");
     EXPECT_EQ(obce(), std::vector<std::string>{});
 }

@@ -39,7 +39,7 @@
 extern char** environ;
 
 struct Przebieg {
-    int kod = -1; // the exit status, 128 + the signal, or -1 if it had to be killed
+    int status = -1; // the exit status, 128 + the signal, or -1 if it had to be killed
     std::string wyjscie;
     std::string bledy;
     double sekundy = 0;
@@ -193,20 +193,20 @@ inline Przebieg uruchomProgram(std::vector<std::string> argv, const std::filesys
         ADD_FAILURE() << "fork: " << std::strerror(errno);
         return p;
     }
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    int stan = 0;
+    while (waitpid(pid, &stan, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() - start > limit) {
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            waitpid(pid, &stan, 0);
             ADD_FAILURE() << argv[0] << " still ran after " << limit.count() << " s; killed";
-            status = -1;
+            stan = -1;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     p.sekundy = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (status != -1) {
-        p.kod = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (stan != -1) {
+        p.status = WIFEXITED(stan) ? WEXITSTATUS(stan) : 128 + WTERMSIG(stan);
     }
     // A device (/dev/full, /dev/null) is not read back.
     p.wyjscie = std::filesystem::is_regular_file(wyjscie) ? czytajPlik(wyjscie) : "";

@@ -30,7 +30,7 @@ TEST_F(E2e, ReportsAResultThatIsADirectory) {
 
     fs::create_directory(wynik());
     const auto r = uruchom();
-    EXPECT_EQ(r.kod, 73);
+    EXPECT_EQ(r.status, 73);
     EXPECT_EQ(r.wyjscie, "");
     EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot create: Is a directory\n");
     EXPECT_TRUE(fs::is_directory(wynik()));
@@ -50,7 +50,7 @@ TEST_F(E2e, ReportsAFailedWriteOfTheResult) {
         SCOPED_TRACE("a file-size limit of " + std::to_string(limit));
         zapiszPlik(wynik(), wczesniejszy);
         const auto r = uruchomZLimitemRozmiaru(limit);
-        EXPECT_EQ(r.kod, 74);
+        EXPECT_EQ(r.status, 74);
         EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: write error: File too large\n");
         zostawia(wczesniejszy);
     }
@@ -73,7 +73,7 @@ TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
     const auto poPolsku =
         Dziecko().ustaw("LANG", "pl_PL.UTF-8").usun("LC_ALL").usun("LC_MESSAGES").usun("LANGUAGE");
     const auto r = uruchom({}, poPolsku);
-    EXPECT_EQ(r.kod, 73);
+    EXPECT_EQ(r.status, 73);
     // binpal's own words and Windows' reason, both in Polish.
     const std::string komunikat = "binpal: wyniki4_2.txt: nie można zastąpić: brak prawa zapisu do "
                                   "pliku: Odm\xc3\xb3wiono dost\xc4\x99pu";
@@ -85,7 +85,7 @@ TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
     const auto script = naSciezce("script");
     if (!script.empty()) {
         const auto k = wTerminalu(script, poPolsku);
-        EXPECT_EQ(k.kod, 73);
+        EXPECT_EQ(k.status, 73);
         // The console breaks the line at its width, 80 columns, and clears
         // the rest of each row: the text is read across those breaks.
         auto ekran = k.wyjscie;
@@ -100,7 +100,7 @@ TEST_F(E2e, WindowsReasonsReadInTheUsersLanguage) {
         // in the file, once, as UTF-8, and not on the screen.
         const auto plik = korzen_ / "err.txt";
         const auto z = wTerminalu(script, poPolsku, plik);
-        EXPECT_EQ(z.kod, 73);
+        EXPECT_EQ(z.status, 73);
         EXPECT_EQ(z.wyjscie.find("binpal"), std::string::npos) << z.wyjscie;
         EXPECT_EQ(czytajPlik(plik), komunikat + "\r\n");
     }
@@ -138,7 +138,7 @@ TEST_F(E2e, AnImmutableResultOrDirectoryKeepsTheResult) {
     const struct {
         const char* co;
         fs::path czego;
-        int kod;
+        int status;
         std::string blad;
     } przypadki[] = {
         {"the result", wynik(), 73, "cannot replace: " + odmowa},
@@ -154,7 +154,7 @@ TEST_F(E2e, AnImmutableResultOrDirectoryKeepsTheResult) {
         }
         const auto r = uruchom();
         ASSERT_TRUE(flaga(p.czego, FS_IMMUTABLE_FL, false));
-        EXPECT_EQ(r.kod, p.kod);
+        EXPECT_EQ(r.status, p.status);
         EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: " + p.blad + "\n");
         zostawia("earlier");
     }
@@ -182,7 +182,7 @@ TEST_F(E2e, AFullDiskIsAWriteErrorAndKeepsTheResult) {
         }
     }
     const auto r = uruchom();
-    EXPECT_EQ(r.kod, 74);
+    EXPECT_EQ(r.status, 74);
     EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: write error: " +
                            std::string(windowsowy() ? "Disk full" : "No space left on device") +
                            "\n");
@@ -204,7 +204,7 @@ TEST_F(E2e, AnAppendOnlyDirectoryNamesTheFileLeft) {
     const auto r = uruchom();
     ASSERT_TRUE(tylkoDopisywanie(katalog_, false));
     const std::string powod = windowsowy() ? "Access denied" : "Operation not permitted";
-    EXPECT_EQ(r.kod, 73);
+    EXPECT_EQ(r.status, 73);
     EXPECT_TRUE(
         std::regex_match(r.bledy, std::regex("binpal: wyniki4_2\\.txt: cannot replace: " + powod +
                                              ", and could not remove (\\.wyniki4_2"
@@ -234,13 +234,13 @@ TEST_F(E2e, ReplacesAResultLinkInsteadOfFollowingIt) {
         fs::create_symlink(dokad, wynik());
         const auto r = uruchom();
         if (windowsowy() && dokad == "/dev/full") {
-            EXPECT_EQ(r.kod, 73);
+            EXPECT_EQ(r.status, 73);
             EXPECT_TRUE(r.bledy.starts_with("binpal: wyniki4_2.txt: cannot replace: ")) << r.bledy;
             EXPECT_TRUE(fs::is_symlink(wynik()));
             EXPECT_EQ(fs::read_symlink(wynik()), dokad);
             EXPECT_TRUE(fs::is_character_file(dokad));
         } else {
-            EXPECT_EQ(r.kod, 0) << r.bledy;
+            EXPECT_EQ(r.status, 0) << r.bledy;
             EXPECT_FALSE(fs::is_symlink(wynik()));
             EXPECT_EQ(czytajPlik(wynik()), std::to_string(d.suma));
         }
@@ -277,7 +277,7 @@ TEST_F(E2e, AReaderNeverSeesAHalfWrittenResult) {
     });
     // Without valgrind, which would make the runs few; Wine is needed.
     for (int i = 0; i < 50; ++i) {
-        EXPECT_EQ(uruchom({}, {}, windowsowy()).kod, 0);
+        EXPECT_EQ(uruchom({}, {}, windowsowy()).status, 0);
     }
     dosc = true;
     czytelnik.join();
@@ -303,7 +303,7 @@ TEST_F(E2e, GivesTheResultThePermissionsItHad) {
         SCOPED_TRACE("mode " + std::to_string(bity));
         ASSERT_EQ(chmod(wynik().c_str(), bity), 0);
         r = uruchom({}, d);
-        EXPECT_EQ(r.kod, 0) << r.bledy;
+        EXPECT_EQ(r.status, 0) << r.bledy;
         EXPECT_EQ(tryb(), static_cast<perms>(bity));
     }
 
@@ -311,7 +311,7 @@ TEST_F(E2e, GivesTheResultThePermissionsItHad) {
     fs::permissions(wynik(), perms::set_uid | perms::set_gid | perms::sticky_bit |
                                  perms::owner_all | perms::group_read);
     r = uruchom();
-    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(r.status, 0) << r.bledy;
     EXPECT_EQ(fs::status(wynik()).permissions(), perms::owner_all | perms::group_read);
 
     // A new result gets what any new file gets: 0666 less the umask.
@@ -323,7 +323,7 @@ TEST_F(E2e, GivesTheResultThePermissionsItHad) {
         fs::remove(wynik());
         d.umaska = maska;
         r = uruchom({}, d);
-        EXPECT_EQ(r.kod, 0) << r.bledy;
+        EXPECT_EQ(r.status, 0) << r.bledy;
         EXPECT_EQ(tryb(), oczekiwane) << "umask " << maska;
     }
 }
@@ -344,7 +344,7 @@ TEST_F(E2eBezRoota, ADirectoryThatTakesNoNewFileKeepsTheResult) {
         zapiszPlik(wynik(), wczesniejszy);
         fs::permissions(katalog_, tylkoOdczyt);
         auto r = przebieg(limit);
-        EXPECT_EQ(r.kod, 73);
+        EXPECT_EQ(r.status, 73);
         EXPECT_EQ(r.bledy, odmowa);
         zostawia(wczesniejszy);
 
@@ -353,7 +353,7 @@ TEST_F(E2eBezRoota, ADirectoryThatTakesNoNewFileKeepsTheResult) {
         fs::remove(wynik());
         fs::permissions(katalog_, tylkoOdczyt);
         r = przebieg(limit);
-        EXPECT_EQ(r.kod, 73);
+        EXPECT_EQ(r.status, 73);
         EXPECT_EQ(r.bledy, odmowa);
         EXPECT_FALSE(fs::exists(wynik()));
         EXPECT_EQ(obce(), std::vector<std::string>{});
@@ -371,7 +371,7 @@ TEST_F(E2eBezRoota, ADirectoryThatRefusesIsShownSafely) {
     zapiszPlik(dane_, zbuduj(losowe(5000, 28)).tekst);
     fs::permissions(katalog_, fs::perms::owner_read | fs::perms::owner_exec);
     const auto r = uruchom();
-    EXPECT_EQ(r.kod, 73);
+    EXPECT_EQ(r.status, 73);
     EXPECT_EQ(r.bledy,
               "binpal: wyniki4_2.txt: cannot create a file in " + fs::canonical(korzen_).string() +
                   "/zażółć\\x1b]0;x\\x07\\x0abinpal: forged\\xff/a/b: Permission denied\n");
@@ -387,14 +387,14 @@ TEST_F(E2eBezRoota, AReadOnlyResultIsKept) {
     fs::permissions(wynik(),
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto r = uruchom();
-    EXPECT_EQ(r.kod, 73);
+    EXPECT_EQ(r.status, 73);
     EXPECT_EQ(
         r.bledy,
         "binpal: wyniki4_2.txt: cannot replace: the file is not writable: Permission denied\n");
     zostawia("kept");
     if (jestLokal("pl_PL.UTF-8")) {
         const auto p = uruchom({}, Dziecko().usun("LC_ALL").ustaw("LANG", "pl_PL.UTF-8"));
-        EXPECT_EQ(p.kod, 73);
+        EXPECT_EQ(p.status, 73);
         EXPECT_TRUE(p.bledy.starts_with(
             "binpal: wyniki4_2.txt: nie można zastąpić: brak prawa zapisu do pliku: "))
             << p.bledy;
@@ -463,8 +463,8 @@ TEST_F(E2e, RunsStartedAtOnceInOneFolderAllSucceed) {
             }
             int nieudane = 0;
             for (const auto& p : r) {
-                if (p.kod != 0 && ++nieudane <= 3) {
-                    ADD_FAILURE() << "status " << p.kod << ": " << p.bledy;
+                if (p.status != 0 && ++nieudane <= 3) {
+                    ADD_FAILURE() << "status " << p.status << ": " << p.bledy;
                 }
             }
             EXPECT_EQ(nieudane, 0) << "of " << naRaz;
@@ -483,7 +483,7 @@ TEST_F(E2eBezRoota, AWriteOnlyDirectoryStillGetsTheResult) {
     fs::permissions(katalog_, fs::perms::owner_write | fs::perms::owner_exec);
     const auto r = uruchom();
     fs::permissions(katalog_, fs::perms::owner_all);
-    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(r.status, 0) << r.bledy;
     zostawia(std::to_string(d.suma));
 }
 
@@ -503,7 +503,7 @@ TEST_F(E2eBezRoota, AnyUmaskGivesAResult) {
         Dziecko zMaska;
         zMaska.umaska = maska;
         const auto r = uruchom({}, zMaska);
-        EXPECT_EQ(r.kod, 0) << r.bledy;
+        EXPECT_EQ(r.status, 0) << r.bledy;
         struct stat st {};
         ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, tryb);
@@ -529,7 +529,7 @@ TEST_F(E2e, RootKeepsTheOwnerAndGroupOfARegularResult) {
     ASSERT_EQ(chown(wynik().c_str(), kto, grupa), 0);
     ASSERT_EQ(chmod(wynik().c_str(), 0640), 0);
     auto r = uruchom();
-    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(r.status, 0) << r.bledy;
     ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, kto);
     EXPECT_EQ(st.st_gid, grupa);
@@ -558,7 +558,7 @@ TEST_F(E2e, RootKeepsTheOwnerAndGroupOfARegularResult) {
     jakoKto.gid = grupa;
     jakoKto.uid = kto;
     r = uruchomProgram(jako, katalog_, korzen_ / "out", korzen_ / "err", jakoKto);
-    EXPECT_EQ(r.kod, 0) << r.bledy;
+    EXPECT_EQ(r.status, 0) << r.bledy;
     ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, kto);
     EXPECT_EQ(st.st_gid, wspolna);
@@ -579,7 +579,7 @@ TEST_F(E2e, RootKeepsTheOwnerAndGroupOfARegularResult) {
         Dziecko zMaska;
         zMaska.umaska = 022;
         r = uruchom({}, zMaska);
-        EXPECT_EQ(r.kod, 0) << r.bledy;
+        EXPECT_EQ(r.status, 0) << r.bledy;
         ASSERT_EQ(lstat(wynik().c_str(), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode));
         EXPECT_EQ(st.st_uid, 0U);
@@ -629,7 +629,7 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
     const struct {
         const char* opis;
         std::vector<Blad> bledy;
-        int kod;
+        int status;
         std::string komunikat; // a regular expression
         std::string wynik;
         bool zostaje;           // a temporary file is left, and named
@@ -800,7 +800,7 @@ TEST_F(E2eStrace, NamesEachFailedStepOfTheReplacement) {
             zapiszPlik(wynik(), wczesniejszy);
         }
         const auto r = podStrace(opcje);
-        EXPECT_EQ(r.kod, p.kod);
+        EXPECT_EQ(r.status, p.status);
         EXPECT_TRUE(std::regex_match(r.bledy, std::regex(p.komunikat))) << r.bledy;
         if (p.bezWyniku) {
             EXPECT_FALSE(fs::exists(wynik()));
