@@ -610,6 +610,41 @@ TEST_F(E2eStrace, FlushesTheNewFileBeforeTheRenameAndTheDirectoryAfter) {
     EXPECT_LT(d, s.zTekstem(zamiana, "rt_sigprocmask(SIG_SETMASK")) << "within the window";
 }
 
+// binpal.exe under Wine, traced with the paths of its descriptors: the new
+// file is flushed, and then, once it has been moved, the folder.
+TEST_F(E2e, WindowsFlushesTheNewFileAndThenTheFolder) {
+    if (!windowsowy()) {
+        GTEST_SKIP() << "E2eStrace.FlushesTheNewFileBeforeTheRenameAndTheDirectoryAfter is this "
+                        "test on POSIX systems";
+    }
+    const auto strace = naSciezce("strace");
+    if (strace.empty()) {
+        GTEST_SKIP() << "no strace here";
+    }
+    zapiszPlik(dane_, zbuduj(losowe(5000, 34)).tekst);
+    zapiszPlik(wynik(), "earlier");
+    std::vector<std::string> argv = {
+        strace.string(), "-f", "-y", "-o", slad().string(), "-e", "trace=fsync,fdatasync"};
+    for (const auto& w : owijka()) {
+        argv.push_back(w);
+    }
+    argv.push_back(binpal());
+    const auto r = uruchomProgram(argv, katalog_, korzen_ / "out", korzen_ / "err", wJezykuC({}));
+    EXPECT_EQ(r.status, 0) << r.bledy;
+    std::istringstream log(czytajPlik(slad()));
+    std::vector<std::string> co;
+    const auto katalog = "<" + katalogRzeczywisty() + ">";
+    for (std::string l; std::getline(log, l);) {
+        if (l.find(katalog) != std::string::npos) {
+            co.emplace_back("the folder");
+        } else if (l.find("/.wyniki4_2.txt.") != std::string::npos) {
+            co.emplace_back("the new file");
+        }
+    }
+    EXPECT_EQ(co, (std::vector<std::string>{"the new file", "the folder"}));
+    EXPECT_NE(czytajPlik(wynik()), "earlier");
+}
+
 // Each step of the replacement made to fail, as a full disk, a hostile
 // directory or a sick file system would: the message names the step, and
 // the earlier result stays unless the rename was done.
