@@ -437,14 +437,16 @@ TEST_F(E2e, RunsStartedAtOnceInOneFolderAllSucceed) {
         int rundy;
         bool zOwijka;
     };
-    for (const auto& [naRaz, rundy, zOwijka] : {Proba{4, 15, true}, Proba{200, 1, windowsowy()}}) {
+    for (const auto& proba : {Proba{4, 15, true}, Proba{200, 1, windowsowy()}}) {
+        // Named, not bound: a lambda below takes naRaz.
+        const int naRaz = proba.naRaz;
         auto argv = emulator();
-        if (zOwijka) {
+        if (proba.zOwijka) {
             const auto w = owijka();
             argv.insert(argv.end(), w.begin(), w.end());
         }
         argv.push_back(binpal());
-        for (int runda = 0; runda < rundy; ++runda) {
+        for (int runda = 0; runda < proba.rundy; ++runda) {
             SCOPED_TRACE(std::to_string(naRaz) + " at once, round " + std::to_string(runda));
             std::vector<Przebieg> r(static_cast<std::size_t>(naRaz));
             std::vector<std::thread> watki;
