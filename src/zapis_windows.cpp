@@ -124,7 +124,7 @@ DWORD usunNowy(const std::wstring& nowy, const Tozsamosc& t) {
         return kod == ERROR_FILE_NOT_FOUND || kod == ERROR_PATH_NOT_FOUND ? 0 : kod;
     }
     Tozsamosc ta;
-    if (!tozsamosc(h, ta) || !(ta == t)) {
+    if (!tozsamosc(h, ta) || ta != t) {
         (void)CloseHandle(h);
         // Another file has taken its name: binpal's is gone, and that one is
         // not binpal's to remove.

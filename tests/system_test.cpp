@@ -74,7 +74,8 @@ TEST(Otwarcie, ADataFileHeldForAMomentIsWaitedFor) {
             std::getline(f, t);
             EXPECT_EQ(t, "1 2 3");
         } else {
-            EXPECT_EQ(powod, tekstPowodu({ERROR_SHARING_VIOLATION, true}));
+            const auto zajety = tekstPowodu({ERROR_SHARING_VIOLATION, true});
+            EXPECT_EQ(powod, zajety);
             // Not much longer than the second that a result is waited for.
             EXPECT_LT(trwalo, std::chrono::milliseconds(1800));
         }
