@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -23,6 +24,35 @@ namespace {
 TEST(Powody, ANonzeroErrnoIsTheSystemsTextAndZeroIsAnIOError) {
     EXPECT_EQ(tekstPowodu(zErrno(ENOENT)), std::generic_category().message(ENOENT));
     EXPECT_EQ(tekstPowodu(zErrno(0)), std::generic_category().message(EIO));
+}
+
+// Whether a reason says that nothing is there, which earns the message its
+// advice on where to start binpal.
+TEST(Powody, NothingThereIsToldFromOtherReasons) {
+    EXPECT_TRUE(czyBrak(zErrno(ENOENT)));
+    EXPECT_FALSE(czyBrak(zErrno(EACCES)));
+    EXPECT_FALSE(czyBrak(zErrno(ENOTDIR)));
+#ifdef _WIN32
+    const unsigned long brakPliku = ERROR_FILE_NOT_FOUND;
+    const unsigned long brakSciezki = ERROR_PATH_NOT_FOUND;
+    const unsigned long odmowa = ERROR_ACCESS_DENIED;
+    EXPECT_TRUE(czyBrak({brakPliku, true}));
+    EXPECT_TRUE(czyBrak({brakSciezki, true}));
+    EXPECT_FALSE(czyBrak({odmowa, true}));
+#endif
+}
+
+// A file that is missing is said at once, with the C library's errno: only a
+// holder is waited for.
+TEST(Otwarcie, AMissingFileFailsAtOnce) {
+    const auto plik = fs::temp_directory_path() / "binpal-otwarcie-missing.txt";
+    fs::remove(plik);
+    std::fstream f;
+    const auto przed = std::chrono::steady_clock::now();
+    const int kod = otworz(f, plik.string().c_str());
+    EXPECT_LT(std::chrono::steady_clock::now() - przed, std::chrono::milliseconds(300));
+    EXPECT_FALSE(f.is_open());
+    EXPECT_EQ(kod, ENOENT);
 }
 
 #ifdef _WIN32

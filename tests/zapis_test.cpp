@@ -200,6 +200,8 @@ TEST_F(Zapis, AResultHeldOpenStaysAsItWas) {
     EXPECT_TRUE(w.powod.windows);
     const unsigned long otwarty = ERROR_SHARING_VIOLATION;
     EXPECT_EQ(w.powod.kod, otwarty) << tekstPowodu(w.powod);
+    // The new file is removed, and none is said to be left.
+    EXPECT_EQ(w.pozostaly, "");
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
     EXPECT_EQ(wpisy(), std::vector<std::string>{"wyniki4_2.txt"});
 }
@@ -240,6 +242,7 @@ TEST_F(Zapis, AHolderThatSharesDeletionIsARefusal) {
     EXPECT_EQ(w.rodzaj, Rodzaj::zastapienie);
     const unsigned long odmowa = ERROR_ACCESS_DENIED;
     EXPECT_EQ(w.powod.kod, odmowa) << tekstPowodu(w.powod);
+    EXPECT_EQ(w.pozostaly, "");
     EXPECT_GT(trwalo, std::chrono::milliseconds(900));
     EXPECT_LT(trwalo, std::chrono::milliseconds(1800));
     EXPECT_EQ(czytajPlik("wyniki4_2.txt"), "earlier");
