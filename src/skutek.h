@@ -78,8 +78,9 @@ constexpr const CechyRodzaju& cechy(Rodzaj r) {
     return cechyRodzajow[static_cast<std::size_t>(r)];
 }
 
-// A failure, with what its message needs; only the fields of its kind are
-// set, each by the one function below that makes that kind.
+// How a run or one of its steps ended: in success, or in a failure with what
+// its message needs. Only the fields of its kind are set, each by the one
+// function below that makes that kind.
 struct Skutek {
     Rodzaj rodzaj = Rodzaj::sukces;
     Powod powod;
