@@ -228,14 +228,22 @@ TEST_F(E2e, ReplacesAResultLinkInsteadOfFollowingIt) {
     zapiszPlik(dane_, d.tekst);
     const auto cel = korzen_ / "target";
     zapiszPlik(cel, "not to be touched");
+    // How long a run that replaces the link takes, Wine's start included.
+    double zwykly = 0;
     for (const fs::path& dokad : {cel, fs::path("/dev/full"), korzen_ / "missing"}) {
         SCOPED_TRACE(dokad);
         fs::remove(wynik());
         fs::create_symlink(dokad, wynik());
         const auto r = uruchom();
+        if (dokad == cel) {
+            zwykly = r.sekundy;
+        }
         if (windowsowy() && dokad == "/dev/full") {
             EXPECT_EQ(r.status, 73);
-            EXPECT_TRUE(r.bledy.starts_with("binpal: wyniki4_2.txt: cannot replace: ")) << r.bledy;
+            EXPECT_EQ(r.bledy, "binpal: wyniki4_2.txt: cannot replace: Access denied\n");
+            // Refused by binpal before anything is made, not by a move that
+            // Wine refuses, which is tried again for a second first.
+            EXPECT_LT(r.sekundy, zwykly + 0.6);
             EXPECT_TRUE(fs::is_symlink(wynik()));
             EXPECT_EQ(fs::read_symlink(wynik()), dokad);
             EXPECT_TRUE(fs::is_character_file(dokad));
