@@ -23,7 +23,7 @@ namespace {
 struct Wpis {
     const char* id;
     const char* mnogi;
-    std::array<const char*, 6> formy;
+    const char* formy[6];
 };
 
 // One language's catalog, sorted by the English as strcmp orders it.
@@ -58,10 +58,10 @@ const Katalog* katalogDla(std::string_view nazwa) {
     std::replace(pelna.begin(), pelna.end(), '-', '_');
     const std::string jezyk = pelna.substr(0, pelna.find('_'));
     for (const auto& szukana : {pelna, jezyk}) {
-        for (const auto& k : katalogi) {
-            if (!szukana.empty() && szukana == k.jezyk) {
-                return &k;
-            }
+        const auto k = std::ranges::find_if(
+            katalogi, [&](const Katalog& c) { return !szukana.empty() && szukana == c.jezyk; });
+        if (k != std::ranges::end(katalogi)) {
+            return &*k;
         }
     }
     return nullptr;
@@ -85,6 +85,16 @@ std::string jezykUzytkownika() {
         pom += static_cast<char>(*z);
     }
     return pom;
+}
+
+// The entry for the English `id` in the catalog chosen, or null.
+const Wpis* wpis(std::string_view id) {
+    if (wybrany == nullptr) {
+        return nullptr;
+    }
+    const auto w = std::ranges::lower_bound(wybrany->wpisy, id, {},
+                                            [](const Wpis& x) { return std::string_view(x.id); });
+    return w != wybrany->wpisy.end() && w->id == id ? &*w : nullptr;
 }
 
 } // namespace
@@ -127,15 +137,10 @@ const char* tlumaczenie(const char* tekst) {
 }
 
 const char* tlumaczenieN(const char* jeden, const char* wiele, unsigned long n) {
-    if (wybrany != nullptr) {
-        const auto w =
-            std::ranges::lower_bound(wybrany->wpisy, std::string_view(jeden), {},
-                                     [](const Wpis& x) { return std::string_view(x.id); });
-        if (w != wybrany->wpisy.end() && std::string_view(w->id) == jeden) {
-            const auto i = w->mnogi != nullptr ? wybrany->forma(n) : 0;
-            if (i < wybrany->form && w->formy[i] != nullptr) {
-                return w->formy[i];
-            }
+    if (const Wpis* w = wpis(jeden); w != nullptr) {
+        const auto i = w->mnogi != nullptr ? wybrany->forma(n) : 0;
+        if (i < wybrany->form && w->formy[i] != nullptr) {
+            return w->formy[i];
         }
     }
     return n == 1 ? jeden : wiele;
