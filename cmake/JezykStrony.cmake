@@ -23,7 +23,7 @@ foreach(szukane "<html>" "</style>")
   endif()
 endforeach()
 string(REPLACE "<html>" "<html lang=\"${JEZYK}\">" html "${html}")
-string(REPLACE "</style>" "    h1.Sh, h2.Ss { font-size: 110%; }
+string(REPLACE "</style>" "  h1.Sh, h2.Ss { font-size: 110%; }
     a.permalink { color: inherit; font: inherit; text-decoration: inherit; }
     a.permalink:hover { border-bottom: thin dotted; }
   </style>" html "${html}")
