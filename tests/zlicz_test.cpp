@@ -297,6 +297,25 @@ TEST(Zlicz, TellsTheEncodingByTheFirstBytes) {
     }
 }
 
+// The bounds of the call itself: a stream with no buffer is a read error; a
+// count of none reads nothing, not even the first bytes' mark.
+TEST(Zlicz, NoBufferIsAReadErrorAndNoNumbersReadNothing) {
+    std::istream bezBufora(nullptr);
+    EXPECT_EQ(zlicz(bezBufora, 3).skutek.rodzaj, Rodzaj::odczyt);
+    for (const int ile : {0, -1}) {
+        SCOPED_TRACE(ile);
+        const auto w = policz("\xff\xfe"
+                              "5\0"s,
+                              ile);
+        EXPECT_EQ(w.rodzaj, Rodzaj::sukces) << w.blad;
+        EXPECT_EQ(w.suma, 0);
+    }
+    const auto w = policz("\xff\xfe"
+                          "5\0"s,
+                          1);
+    EXPECT_EQ(w.rodzaj, Rodzaj::kodowanie);
+}
+
 // The largest and smallest int with a foreign byte right after them, with a
 // block edge at each of their bytes in turn.
 TEST(Zlicz, RefusesTheIntLimitsFollowedByAForeignByteWhereverABlockEnds) {
