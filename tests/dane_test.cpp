@@ -334,35 +334,39 @@ TEST_F(E2e, ARemovedWorkingDirectoryGivesTheShortForm) {
 
 TEST_F(E2eBezRoota, ReportsAnUnreadableDataFile) {
     TYLKO_POSIX("permission bits");
-    zapiszPlik(dane_, zbuduj(losowe(5000, 9)).tekst);
-    fs::permissions(dane_, fs::perms::none);
-    auto r = uruchom();
-    EXPECT_EQ(r.status, 66);
-    EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": cannot open: Permission denied (looked for " +
-                           szukany() + ")\n");
-    EXPECT_FALSE(fs::exists(wynik()));
-    fs::permissions(dane_, fs::perms::owner_read);
-
-    // An ancestor that may not be searched: the path is still named, as
-    // far as it resolves and as written past that.
     const auto przodek = dane_.parent_path().parent_path();
-    fs::permissions(przodek, fs::perms::owner_read | fs::perms::owner_write);
-    r = uruchom();
-    fs::permissions(przodek, fs::perms::owner_all);
-    EXPECT_EQ(r.status, 66);
-    EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": cannot open: Permission denied (looked for " +
-                           szukany() + ")\n");
-
-    // A directory at the data's name that may not be read: named for what it
-    // is, not for the refusal.
-    fs::remove(dane_);
-    fs::create_directory(dane_);
-    fs::permissions(dane_, fs::perms::owner_write | fs::perms::owner_exec);
-    r = uruchom();
-    fs::permissions(dane_, fs::perms::owner_all);
-    EXPECT_EQ(r.status, 66);
-    EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": cannot open: Is a directory (looked for " +
-                           szukany() + ")\n");
+    const struct {
+        const char* co;
+        bool katalog; // a directory at the data's name, not the data
+        fs::path czego;
+        fs::perms tryb;
+        std::string powod;
+    } przypadki[] = {
+        {"a data file that may not be read", false, dane_, fs::perms::none, "Permission denied"},
+        // The path is still named, as far as it resolves and as written
+        // past that.
+        {"an ancestor that may not be searched", false, przodek,
+         fs::perms::owner_read | fs::perms::owner_write, "Permission denied"},
+        // Named for what it is, not for the refusal.
+        {"a directory at the data's name that may not be read", true, dane_,
+         fs::perms::owner_write | fs::perms::owner_exec, "Is a directory"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.co);
+        fs::remove(dane_);
+        if (p.katalog) {
+            fs::create_directory(dane_);
+        } else {
+            zapiszPlik(dane_, zbuduj(losowe(5000, 9)).tekst);
+        }
+        fs::permissions(p.czego, p.tryb);
+        const auto r = uruchom();
+        fs::permissions(p.czego, fs::perms::owner_all);
+        EXPECT_EQ(r.status, 66);
+        EXPECT_EQ(r.bledy, "binpal: " + plikDanych() + ": cannot open: " + p.powod +
+                               " (looked for " + szukany() + ")\n");
+        EXPECT_FALSE(fs::exists(wynik()));
+    }
 }
 
 // Bad data with standard error a pipe that nobody reads: the message is
