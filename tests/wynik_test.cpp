@@ -439,13 +439,19 @@ TEST_F(E2e, RunsStartedAtOnceInOneFolderAllSucceed) {
     // A few at once, often, under the wrapper too; then many at once, as a
     // class's worth of runs meets itself on Windows, where a file that is
     // open cannot be replaced: with Wine alone, as memcheck would make them
-    // few, and on three processors, where they crowd each other most.
+    // few, and on three processors, where they crowd each other most. Not
+    // under an emulator, where 200 starts on three processors outlast the
+    // harness's limit and show nothing of binpal.
     struct Proba {
         int naRaz;
         int rundy;
         bool zOwijka;
     };
-    for (const auto& proba : {Proba{4, 15, true}, Proba{200, 1, windowsowy()}}) {
+    std::vector<Proba> proby = {{4, 15, true}};
+    if (emulator().empty()) {
+        proby.push_back({200, 1, windowsowy()});
+    }
+    for (const auto& proba : proby) {
         // Named, not bound: a lambda below takes naRaz.
         const int naRaz = proba.naRaz;
         auto argv = emulator();
